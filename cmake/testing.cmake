@@ -1,0 +1,24 @@
+# taviq_add_gtest(NAME SOURCES... [LIBS libs...] [LABELS labels...] [TIMEOUT seconds])
+# One test executable, run by CTest; in the Windows build CTest runs it through Wine in the
+# throw-away prefix that the "wine-prefix" fixture makes.
+function(taviq_add_gtest name)
+  cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${arg_LIBS})
+  taviq_add_test(${name} COMMAND ${name} LABELS ${arg_LABELS} TIMEOUT ${arg_TIMEOUT})
+endfunction()
+
+# taviq_add_test(NAME COMMAND cmd... [LABELS ...] [TIMEOUT seconds] [WINE])
+# A CTest test; WINE (implied for Windows executables) makes it wait for the Wine prefix.
+function(taviq_add_test name)
+  cmake_parse_arguments(arg "WINE" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+  add_test(NAME ${name} COMMAND ${arg_COMMAND})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
+  if(WIN32 OR arg_WINE)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT
+                         "WINEPREFIX=${TAVIQ_WINEPREFIX};WINEDEBUG=-all")
+  endif()
+endfunction()

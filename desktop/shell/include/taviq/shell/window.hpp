@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "taviq/shell/image.hpp"
+#include "taviq/shell/result.hpp"
+#include "taviq/url/url.hpp"
+
+namespace taviq::shell {
+
+struct LogicalSize {
+    unsigned width = 0;
+    unsigned height = 0;
+};
+
+// Decides whether the window's own page may load an address; false cancels the load.
+using NavigationHook = std::function<bool(const url::Url& target)>;
+// Decides a page's request for a new window; false refuses it (the platform then opens nothing).
+using NewWindowHook = std::function<bool(const url::Url& target)>;
+
+enum class Visibility { Shown, Hidden };
+
+struct WindowOptions {
+    std::string label;
+    std::string title;
+    url::Url first_address;
+    LogicalSize inner_size;
+    LogicalSize min_inner_size;
+    Visibility visibility = Visibility::Shown;
+    const Image* icon = nullptr;
+    NavigationHook on_navigation;
+    NewWindowHook on_new_window;
+};
+
+// A top-level window with one web view. Every operation answers success or failure.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual std::string_view label() const = 0;
+    virtual Result<> show() = 0;
+    virtual Result<> hide() = 0;
+    virtual Result<> unminimize() = 0;
+    virtual Result<> set_focus() = 0;
+    virtual Result<> eval(std::string_view script) = 0;
+    virtual Result<> navigate(const url::Url& address) = 0;
+};
+
+// What the window-event rule sees of a window event. Only a close request can be acted on.
+class WindowEvent {
+public:
+    enum class Kind { CloseRequested, Other };
+
+    explicit WindowEvent(Kind kind) : kind_(kind) {}
+    Kind kind() const { return kind_; }
+    void prevent_close() { close_prevented_ = true; }
+    bool close_prevented() const { return close_prevented_; }
+
+private:
+    Kind kind_;
+    bool close_prevented_ = false;
+};
+
+}  // namespace taviq::shell
