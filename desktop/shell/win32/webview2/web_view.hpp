@@ -1,0 +1,45 @@
+#pragma once
+
+// The main window's web view on Windows, on the installed WebView2 runtime.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "taviq/shell/builder.hpp"
+#include "taviq/shell/result.hpp"
+#include "taviq/shell/window.hpp"
+#include "taviq/url/url.hpp"
+
+namespace taviq::shell::win32 {
+
+struct WebViewSettings {
+    std::wstring user_data_folder;  // empty: the runtime's own default location
+    std::wstring browser_arguments;
+    AssetLookup assets;  // served under the program's local origin
+};
+
+struct WebViewHooks {
+    NavigationHook on_navigation;
+    NewWindowHook on_new_window;
+};
+
+class WebView {
+public:
+    // Finds the runtime now; when there is none, shows the runtime-missing dialog, waits for the user
+    // and fails. Otherwise starts the asynchronous creation inside `parent` and returns at once: the
+    // first navigation goes to `first_address` once the view exists, with both hooks attached before it.
+    static Result<std::unique_ptr<WebView>> create(HWND parent, const url::Url& first_address, WebViewHooks hooks,
+                                                   WebViewSettings settings);
+    virtual ~WebView() = default;
+
+    // Fits the view to the parent's client area (called on WM_SIZE).
+    virtual void resize(const RECT& client) = 0;
+    // Both are queued until the view exists.
+    virtual Result<> eval(std::string_view script) = 0;
+    virtual Result<> navigate(const url::Url& address) = 0;
+};
+
+}  // namespace taviq::shell::win32
