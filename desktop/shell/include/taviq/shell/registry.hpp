@@ -36,6 +36,8 @@ using RegistryResult = std::expected<T, RegistryError>;
 struct RegistryValue {
     ValueType type = ValueType::None;
     std::vector<std::uint8_t> data;
+
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 
 class RegistryKey {
