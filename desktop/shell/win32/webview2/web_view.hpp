@@ -31,8 +31,8 @@ public:
     // Finds the runtime now; when there is none, shows the runtime-missing dialog, waits for the user
     // and fails. Otherwise starts the asynchronous creation inside `parent` and returns at once: the
     // first navigation goes to `first_address` once the view exists, with both hooks attached before it.
-    static Result<std::unique_ptr<WebView>> create(HWND parent, const url::Url& first_address, WebViewHooks hooks,
-                                                   WebViewSettings settings);
+    static Result<std::unique_ptr<WebView>> create(HWND parent, const url::Url& first_address,
+                                                   WebViewHooks hooks, WebViewSettings settings);
     virtual ~WebView() = default;
 
     // Fits the view to the parent's client area (called on WM_SIZE).

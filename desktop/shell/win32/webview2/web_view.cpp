@@ -1,0 +1,331 @@
+#include "web_view.hpp"
+
+#include <shlwapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "com_object.hpp"
+#include "com_ptr.hpp"
+#include "core_web_view2.hpp"
+#include "environment_options.hpp"
+#include "event_registration.hpp"
+#include "runtime_discovery.hpp"
+#include "runtime_missing_dialog.hpp"
+#include "wide_text.hpp"
+
+namespace taviq::shell::win32 {
+
+namespace {
+
+// The program's local origin: requests to it are answered from the asset table, never the network.
+constexpr wchar_t local_origin_filter[] = L"http://taviq.localhost/*";
+
+// CreateWebViewEnvironmentWithOptionsInternal of the runtime's client DLL.
+using CreateEnvironment =
+    HRESULT(STDMETHODCALLTYPE*)(bool, RuntimeKind, PCWSTR user_data_folder, IUnknown* options,
+                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+
+std::string hresult_text(HRESULT result) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08lX", static_cast<unsigned long>(result));
+    return text;
+}
+
+std::optional<url::Url> parse_reported(LPCWSTR uri) {
+    if (!uri)
+        return std::nullopt;
+    const auto text = narrow(uri);
+    if (!text)
+        return std::nullopt;
+    auto parsed = url::parse(*text);
+    if (!parsed)
+        return std::nullopt;
+    return std::move(*parsed);
+}
+
+// The address a runtime event reports, freed as the runtime requires.
+template <class Args>
+std::optional<url::Url> reported_address(Args* args) {
+    LPWSTR uri = nullptr;
+    if (FAILED(args->get_Uri(&uri)))
+        return std::nullopt;
+    auto address = parse_reported(uri);
+    CoTaskMemFree(uri);
+    return address;
+}
+
+std::wstring_view content_type(std::string_view key) {
+    static constexpr std::pair<std::string_view, std::wstring_view> types[] = {
+        {".html", L"text/html; charset=utf-8"},
+        {".js", L"text/javascript; charset=utf-8"},
+        {".css", L"text/css; charset=utf-8"},
+        {".svg", L"image/svg+xml"},
+        {".png", L"image/png"},
+        {".ico", L"image/x-icon"},
+    };
+    for (const auto& [extension, type] : types) {
+        if (key.ends_with(extension))
+            return type;
+    }
+    return L"application/octet-stream";
+}
+
+// The web view's state, shared with the runtime's callbacks, which hold it weakly: a callback that
+// arrives after the view is gone does nothing.
+struct ViewState {
+    HWND parent = nullptr;
+    std::wstring first_address;
+    WebViewHooks hooks;
+    AssetLookup assets;
+
+    std::optional<RECT> bounds;
+    struct Pending {
+        enum class Kind { Script, Navigation } kind;
+        std::wstring text;
+    };
+    std::vector<Pending> pending;  // requested before the view existed, in order
+
+    ComPtr<ICoreWebView2Environment> environment;
+    ComPtr<ICoreWebView2Controller> controller;
+    ComPtr<ICoreWebView2> core;
+    EventRegistration<ICoreWebView2> navigation_starting;
+    EventRegistration<ICoreWebView2> new_window_requested;
+    EventRegistration<ICoreWebView2> web_resource_requested;
+};
+
+HRESULT run_script(ICoreWebView2& core, const std::wstring& script) {
+    auto done =
+        make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([](HRESULT, LPCWSTR) { return S_OK; });
+    return core.ExecuteScript(script.c_str(), done.get());
+}
+
+HRESULT run(ICoreWebView2& core, const ViewState::Pending& request) {
+    return request.kind == ViewState::Pending::Kind::Script ? run_script(core, request.text)
+                                                            : core.Navigate(request.text.c_str());
+}
+
+// The creation runs after `create` has returned, so its failure can no longer be handed back:
+// it ends start-up the way a failed window does.
+[[noreturn]] void fail_creation(HRESULT result) {
+    std::fprintf(stderr, "Failed to setup app: the WebView2 web view could not be created (%s)\n",
+                 hresult_text(result).c_str());
+    std::fflush(stderr);
+    std::exit(EXIT_FAILURE);
+}
+
+void serve_local(ViewState& state, ICoreWebView2WebResourceRequestedEventArgs& args) {
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    if (FAILED(args.get_Request(request.put())) || !request)
+        return;
+    const auto address = reported_address(request.get());
+    const std::string key = address ? (address->pathname() == "/" ? "/index.html" : address->pathname()) : "";
+    const auto bytes = address && state.assets ? state.assets(key) : std::nullopt;
+
+    ComPtr<ICoreWebView2WebResourceResponse> response;
+    if (bytes) {
+        auto stream = ComPtr<IStream>::adopt(
+            SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes->data()), static_cast<UINT>(bytes->size())));
+        if (!stream)
+            return;
+        const std::wstring headers = L"Content-Type: " + std::wstring(content_type(key));
+        state.environment->CreateWebResourceResponse(stream.get(), 200, L"OK", headers.c_str(), response.put());
+    } else {
+        state.environment->CreateWebResourceResponse(nullptr, 404, L"Not Found", L"", response.put());
+    }
+    if (response)
+        args.put_Response(response.get());
+}
+
+// Both hooks and the local origin are in place before the first navigation.
+HRESULT attach(const std::shared_ptr<ViewState>& state) {
+    std::weak_ptr<ViewState> weak = state;
+    ICoreWebView2& core = *state->core.get();
+    EventRegistrationToken token{};
+
+    // Only the window's own page: frames report through FrameNavigationStarting, which is left alone.
+    auto on_navigation = make_callback<ICoreWebView2NavigationStartingEventHandler>(
+        [weak](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+            const auto view = weak.lock();
+            if (!view || !args || !view->hooks.on_navigation)
+                return S_OK;
+            // An address that cannot be parsed is let through.
+            const auto target = reported_address(args);
+            if (target && !view->hooks.on_navigation(*target))
+                args->put_Cancel(TRUE);
+            return S_OK;
+        });
+    if (HRESULT result = core.add_NavigationStarting(on_navigation.get(), &token); FAILED(result))
+        return result;
+    state->navigation_starting = {state->core, token, &ICoreWebView2::remove_NavigationStarting};
+
+    auto on_new_window = make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+        [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            if (!args)
+                return S_OK;
+            // Always handled, so the runtime never opens a window of its own.
+            args->put_Handled(TRUE);
+            const auto view = weak.lock();
+            if (!view || !view->hooks.on_new_window)
+                return S_OK;
+            if (const auto target = reported_address(args))
+                view->hooks.on_new_window(*target);
+            return S_OK;
+        });
+    if (HRESULT result = core.add_NewWindowRequested(on_new_window.get(), &token); FAILED(result))
+        return result;
+    state->new_window_requested = {state->core, token, &ICoreWebView2::remove_NewWindowRequested};
+
+    auto on_resource = make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
+        [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            const auto view = weak.lock();
+            if (view && args)
+                serve_local(*view, *args);
+            return S_OK;
+        });
+    if (HRESULT result = core.add_WebResourceRequested(on_resource.get(), &token); FAILED(result))
+        return result;
+    state->web_resource_requested = {state->core, token, &ICoreWebView2::remove_WebResourceRequested};
+    return core.AddWebResourceRequestedFilter(local_origin_filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+}
+
+HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebView2Controller* controller) {
+    state->controller = ComPtr<ICoreWebView2Controller>::share(controller);
+    if (HRESULT result = controller->get_CoreWebView2(state->core.put()); FAILED(result) || !state->core) {
+        return FAILED(result) ? result : E_NOINTERFACE;
+    }
+    if (HRESULT result = attach(state); FAILED(result))
+        return result;
+
+    RECT client{};
+    if (!state->bounds && GetClientRect(state->parent, &client))
+        state->bounds = client;
+    if (state->bounds)
+        controller->put_Bounds(*state->bounds);
+
+    if (HRESULT result = state->core->Navigate(state->first_address.c_str()); FAILED(result))
+        return result;
+    for (const auto& request : std::exchange(state->pending, {}))
+        run(*state->core.get(), request);
+    return S_OK;
+}
+
+HRESULT on_environment_created(const std::shared_ptr<ViewState>& state, ICoreWebView2Environment* environment) {
+    state->environment = ComPtr<ICoreWebView2Environment>::share(environment);
+    std::weak_ptr<ViewState> weak = state;
+    auto created = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        [weak](HRESULT result, ICoreWebView2Controller* controller) {
+            const auto view = weak.lock();
+            if (!view)
+                return S_OK;
+            if (SUCCEEDED(result) && controller)
+                result = on_controller_created(view, controller);
+            if (FAILED(result) || !controller)
+                fail_creation(FAILED(result) ? result : E_NOINTERFACE);
+            return S_OK;
+        });
+    return environment->CreateCoreWebView2Controller(state->parent, created.get());
+}
+
+class RuntimeWebView final : public WebView {
+public:
+    explicit RuntimeWebView(std::shared_ptr<ViewState> state) : state_(std::move(state)) {}
+    ~RuntimeWebView() override {
+        state_->navigation_starting = {};
+        state_->new_window_requested = {};
+        state_->web_resource_requested = {};
+        if (state_->controller)
+            state_->controller->Close();
+    }
+
+    void resize(const RECT& client) override {
+        state_->bounds = client;
+        if (state_->controller)
+            state_->controller->put_Bounds(client);
+    }
+
+    Result<> eval(std::string_view script) override {
+        return request(ViewState::Pending::Kind::Script, script);
+    }
+
+    Result<> navigate(const url::Url& address) override {
+        return request(ViewState::Pending::Kind::Navigation, address.serialize());
+    }
+
+private:
+    Result<> request(ViewState::Pending::Kind kind, std::string_view text) {
+        auto wide = widen(text);
+        if (!wide)
+            return failure("the text is not valid UTF-8");
+        ViewState::Pending pending{kind, std::move(*wide)};
+        if (!state_->core) {
+            state_->pending.push_back(std::move(pending));
+            return {};
+        }
+        if (HRESULT result = run(*state_->core.get(), pending); FAILED(result)) {
+            return failure("the web view refused the request (" + hresult_text(result) + ")");
+        }
+        return {};
+    }
+
+    std::shared_ptr<ViewState> state_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& first_address, WebViewHooks hooks,
+                                                 WebViewSettings settings) {
+    const RuntimeSources sources = system_runtime_sources();
+    const auto runtime = find_runtime(sources);
+    if (!runtime) {
+        show_runtime_missing_dialog();
+        return failure("the WebView2 Runtime was not found (" + hresult_text(runtime.error()) + ")");
+    }
+
+    // Kept loaded for the life of the process: the runtime's objects live in it. Its own dependencies
+    // are looked up beside it.
+    const HMODULE client = LoadLibraryExW(runtime->client_dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!client) {
+        return failure("the WebView2 Runtime could not be loaded (" +
+                       hresult_text(HRESULT_FROM_WIN32(GetLastError())) + ")");
+    }
+    const auto create_environment = reinterpret_cast<CreateEnvironment>(
+        reinterpret_cast<void*>(GetProcAddress(client, "CreateWebViewEnvironmentWithOptionsInternal")));
+    if (!create_environment)
+        return failure("the WebView2 Runtime has no entry point to start it");
+
+    auto first = widen(first_address.serialize());
+    if (!first)
+        return failure("the first address is not valid text");
+
+    auto state = std::make_shared<ViewState>();
+    state->parent = parent;
+    state->first_address = std::move(*first);
+    state->hooks = std::move(hooks);
+    state->assets = std::move(settings.assets);
+
+    std::weak_ptr<ViewState> weak = state;
+    auto created = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+        [weak](HRESULT result, ICoreWebView2Environment* environment) {
+            const auto view = weak.lock();
+            if (!view)
+                return S_OK;
+            if (SUCCEEDED(result) && environment)
+                result = on_environment_created(view, environment);
+            if (FAILED(result) || !environment)
+                fail_creation(FAILED(result) ? result : E_NOINTERFACE);
+            return S_OK;
+        });
+
+    const std::wstring folder = user_data_folder(sources, std::move(settings.user_data_folder));
+    const auto options = make_environment_options(std::move(settings.browser_arguments));
+    const HRESULT result = create_environment(true, runtime->kind, folder.empty() ? nullptr : folder.c_str(),
+                                              options.get(), created.get());
+    if (FAILED(result))
+        return failure("the WebView2 Runtime could not start (" + hresult_text(result) + ")");
+    return std::make_unique<RuntimeWebView>(std::move(state));
+}
+
+}  // namespace taviq::shell::win32
