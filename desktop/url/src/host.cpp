@@ -1,0 +1,345 @@
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "domain_to_ascii.hpp"
+#include "host_parser.hpp"
+#include "percent_encoding.hpp"
+#include "utf8.hpp"
+
+namespace taviq::url {
+
+namespace {
+
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_ascii_hex_digit(char c) {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hex_value(char c) {
+    return is_ascii_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// https://url.spec.whatwg.org/#forbidden-host-code-point
+bool is_forbidden_host_code_point(char c) {
+    switch (c) {
+        case '\0':
+        case '\t':
+        case '\n':
+        case '\r':
+        case ' ':
+        case '#':
+        case '/':
+        case ':':
+        case '<':
+        case '>':
+        case '?':
+        case '@':
+        case '[':
+        case '\\':
+        case ']':
+        case '^':
+        case '|':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// https://url.spec.whatwg.org/#forbidden-domain-code-point
+bool is_forbidden_domain_code_point(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return is_forbidden_host_code_point(c) || byte <= 0x1F || c == '%' || byte == 0x7F;
+}
+
+// https://url.spec.whatwg.org/#ipv4-number-parser
+// NOTE: numbers that do not fit in 64 bits come out as UINT64_MAX; every caller treats any value
+// above 2^32 alike.
+std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
+    if (input.empty())
+        return std::nullopt;
+    int radix = 10;
+    if (input.size() >= 2 && input[0] == '0' && (input[1] == 'x' || input[1] == 'X')) {
+        input.remove_prefix(2);
+        radix = 16;
+    } else if (input.size() >= 2 && input[0] == '0') {
+        input.remove_prefix(1);
+        radix = 8;
+    }
+    if (input.empty())
+        return 0;
+    std::uint64_t output = 0;
+    for (char c : input) {
+        int digit = -1;
+        if (radix == 16 && is_ascii_hex_digit(c))
+            digit = hex_value(c);
+        else if (radix != 16 && c >= '0' && c < '0' + radix)
+            digit = c - '0';
+        if (digit < 0)
+            return std::nullopt;
+        if (output > (UINT64_MAX - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(radix))
+            output = UINT64_MAX;
+        else
+            output = output * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
+    }
+    return output;
+}
+
+// https://url.spec.whatwg.org/#ends-in-a-number-checker
+bool ends_in_a_number(std::string_view input) {
+    if (!input.empty() && input.back() == '.')
+        input.remove_suffix(1);  // one trailing empty part
+    std::size_t dot = input.rfind('.');
+    std::string_view last = dot == std::string_view::npos ? input : input.substr(dot + 1);
+    if (!last.empty() && std::all_of(last.begin(), last.end(), is_ascii_digit))
+        return true;
+    return parse_ipv4_number(last).has_value();
+}
+
+// https://url.spec.whatwg.org/#concept-ipv4-parser
+std::expected<Ipv4, ParseError> parse_ipv4(std::string_view input) {
+    std::array<std::string_view, 4> parts;
+    std::size_t count = 0;
+    if (!input.empty() && input.back() == '.')
+        input.remove_suffix(1);  // a trailing empty part
+    for (std::size_t start = 0;;) {
+        std::size_t dot = input.find('.', start);
+        if (count == 4)
+            return std::unexpected(ParseError::Ipv4TooManyParts);
+        parts[count++] =
+            input.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    std::array<std::uint64_t, 4> numbers{};
+    for (std::size_t i = 0; i < count; ++i) {
+        auto number = parse_ipv4_number(parts[i]);
+        if (!number)
+            return std::unexpected(ParseError::Ipv4NonNumericPart);
+        numbers[i] = *number;
+    }
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (numbers[i] > 255)
+            return std::unexpected(ParseError::Ipv4OutOfRangePart);
+    }
+    if (numbers[count - 1] >= (std::uint64_t{1} << (8 * (5 - count))))
+        return std::unexpected(ParseError::Ipv4OutOfRangePart);
+    std::uint64_t ipv4 = numbers[count - 1];
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        ipv4 += numbers[i] << (8 * (3 - i));
+    return Ipv4{static_cast<std::uint32_t>(ipv4)};
+}
+
+// https://url.spec.whatwg.org/#concept-ipv6-parser
+std::expected<Ipv6, ParseError> parse_ipv6(std::string_view input) {
+    Ipv6 address;
+    auto& pieces = address.pieces;
+    std::size_t piece_index = 0;
+    std::optional<std::size_t> compress;
+    std::size_t pointer = 0;
+    auto c = [&]() -> int { return pointer < input.size() ? static_cast<unsigned char>(input[pointer]) : -1; };
+
+    if (c() == ':') {
+        if (pointer + 1 >= input.size() || input[pointer + 1] != ':')
+            return std::unexpected(ParseError::Ipv6InvalidCompression);
+        pointer += 2;
+        compress = ++piece_index;
+    }
+    while (c() != -1) {
+        if (piece_index == 8)
+            return std::unexpected(ParseError::Ipv6TooManyPieces);
+        if (c() == ':') {
+            if (compress)
+                return std::unexpected(ParseError::Ipv6MultipleCompression);
+            ++pointer;
+            compress = ++piece_index;
+            continue;
+        }
+        unsigned value = 0;
+        std::size_t length = 0;
+        while (length < 4 && c() != -1 && is_ascii_hex_digit(static_cast<char>(c()))) {
+            value = value * 0x10 + static_cast<unsigned>(hex_value(static_cast<char>(c())));
+            ++pointer;
+            ++length;
+        }
+        if (c() == '.') {
+            if (length == 0)
+                return std::unexpected(ParseError::Ipv4InIpv6InvalidCodePoint);
+            pointer -= length;
+            if (piece_index > 6)
+                return std::unexpected(ParseError::Ipv4InIpv6TooManyPieces);
+            int numbers_seen = 0;
+            while (c() != -1) {
+                std::optional<unsigned> ipv4_piece;
+                if (numbers_seen > 0) {
+                    if (c() == '.' && numbers_seen < 4)
+                        ++pointer;
+                    else
+                        return std::unexpected(ParseError::Ipv4InIpv6InvalidCodePoint);
+                }
+                if (c() == -1 || !is_ascii_digit(static_cast<char>(c())))
+                    return std::unexpected(ParseError::Ipv4InIpv6InvalidCodePoint);
+                while (c() != -1 && is_ascii_digit(static_cast<char>(c()))) {
+                    unsigned number = static_cast<unsigned>(c() - '0');
+                    if (!ipv4_piece)
+                        ipv4_piece = number;
+                    else if (*ipv4_piece == 0)
+                        return std::unexpected(ParseError::Ipv4InIpv6InvalidCodePoint);
+                    else
+                        ipv4_piece = *ipv4_piece * 10 + number;
+                    if (*ipv4_piece > 255)
+                        return std::unexpected(ParseError::Ipv4InIpv6OutOfRangePart);
+                    ++pointer;
+                }
+                pieces[piece_index] = static_cast<std::uint16_t>(pieces[piece_index] * 0x100 + *ipv4_piece);
+                ++numbers_seen;
+                if (numbers_seen == 2 || numbers_seen == 4)
+                    ++piece_index;
+            }
+            if (numbers_seen != 4)
+                return std::unexpected(ParseError::Ipv4InIpv6TooFewParts);
+            break;
+        } else if (c() == ':') {
+            ++pointer;
+            if (c() == -1)
+                return std::unexpected(ParseError::Ipv6InvalidCodePoint);
+        } else if (c() != -1) {
+            return std::unexpected(ParseError::Ipv6InvalidCodePoint);
+        }
+        pieces[piece_index] = static_cast<std::uint16_t>(value);
+        ++piece_index;
+    }
+    if (compress) {
+        std::size_t swaps = piece_index - *compress;
+        piece_index = 7;
+        while (piece_index != 0 && swaps > 0) {
+            std::swap(pieces[piece_index], pieces[*compress + swaps - 1]);
+            --piece_index;
+            --swaps;
+        }
+    } else if (piece_index != 8) {
+        return std::unexpected(ParseError::Ipv6TooFewPieces);
+    }
+    return address;
+}
+
+// https://url.spec.whatwg.org/#concept-opaque-host-parser
+std::expected<Host, ParseError> parse_opaque_host(std::string_view input) {
+    if (std::any_of(input.begin(), input.end(), is_forbidden_host_code_point))
+        return std::unexpected(ParseError::HostInvalidCodePoint);
+    OpaqueHost host;
+    append_percent_encoded(host.name, input, c0_control_set);
+    return Host{std::move(host)};
+}
+
+void append_ipv4(std::string& out, std::uint32_t address) {
+    char text[16];
+    char* end = text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        end = std::to_chars(end, text + sizeof text, (address >> shift) & 0xFF).ptr;
+        if (shift != 0)
+            *end++ = '.';
+    }
+    out.append(text, end);
+}
+
+// https://url.spec.whatwg.org/#concept-ipv6-serializer
+void append_ipv6(std::string& out, const std::array<std::uint16_t, 8>& pieces) {
+    // The first longest run of two or more zero pieces is compressed.
+    std::optional<std::size_t> compress;
+    std::size_t best = 1;
+    for (std::size_t i = 0; i < 8;) {
+        std::size_t run = 0;
+        while (i + run < 8 && pieces[i + run] == 0)
+            ++run;
+        if (run > best) {
+            best = run;
+            compress = i;
+        }
+        i += run == 0 ? 1 : run;
+    }
+    bool ignore0 = false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (ignore0 && pieces[i] == 0)
+            continue;
+        ignore0 = false;
+        if (compress == i) {
+            out += i == 0 ? "::" : ":";
+            ignore0 = true;
+            continue;
+        }
+        char text[4];
+        out.append(text, std::to_chars(text, text + 4, pieces[i], 16).ptr);
+        if (i != 7)
+            out += ':';
+    }
+}
+
+}  // namespace
+
+// https://url.spec.whatwg.org/#concept-host-parser
+std::expected<Host, ParseError> parse_host(std::string_view input, IsOpaque is_opaque) {
+    if (!input.empty() && input.front() == '[') {
+        if (input.back() != ']' || input.size() < 2)
+            return std::unexpected(ParseError::Ipv6Unclosed);
+        auto address = parse_ipv6(input.substr(1, input.size() - 2));
+        if (!address)
+            return std::unexpected(address.error());
+        return Host{*address};
+    }
+    if (is_opaque == IsOpaque::Yes)
+        return parse_opaque_host(input);
+
+    // NOTE: the percent-decoding and UTF-8 decoding steps are skipped when they cannot change the input.
+    std::string decoded;
+    std::string_view domain = input;
+    if (input.find('%') != std::string_view::npos) {
+        decoded = percent_decode(input);
+        if (!is_valid_utf8(decoded))
+            decoded = replace_invalid_utf8(decoded);
+        domain = decoded;
+    }
+    auto ascii_domain = domain_to_ascii(domain);
+    if (!ascii_domain)
+        return std::unexpected(ascii_domain.error());
+    if (std::any_of(ascii_domain->begin(), ascii_domain->end(), is_forbidden_domain_code_point))
+        return std::unexpected(ParseError::DomainInvalidCodePoint);
+    if (ends_in_a_number(*ascii_domain)) {
+        auto address = parse_ipv4(*ascii_domain);
+        if (!address)
+            return std::unexpected(address.error());
+        return Host{*address};
+    }
+    return Host{Domain{std::move(*ascii_domain)}};
+}
+
+// https://url.spec.whatwg.org/#concept-host-serializer
+std::string Host::serialize() const {
+    std::string out;
+    switch (kind()) {
+        case HostKind::Domain:
+            return std::get<Domain>(value).name;
+        case HostKind::Ipv4:
+            append_ipv4(out, std::get<Ipv4>(value).address);
+            return out;
+        case HostKind::Ipv6:
+            out += '[';
+            append_ipv6(out, std::get<Ipv6>(value).pieces);
+            out += ']';
+            return out;
+        case HostKind::Opaque:
+            return std::get<OpaqueHost>(value).name;
+        case HostKind::Empty:
+            break;
+    }
+    return out;
+}
+
+bool operator==(const Host& a, const Host& b) {
+    return a.value == b.value;
+}
+
+}  // namespace taviq::url

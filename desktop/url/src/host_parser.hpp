@@ -1,0 +1,17 @@
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "taviq/url/host.hpp"
+#include "taviq/url/parse_error.hpp"
+
+namespace taviq::url {
+
+// Whether the host belongs to a URL that is not special, whose host is then opaque.
+enum class IsOpaque { No, Yes };
+
+// https://url.spec.whatwg.org/#concept-host-parser
+std::expected<Host, ParseError> parse_host(std::string_view input, IsOpaque is_opaque);
+
+}  // namespace taviq::url
