@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "handles.hpp"
+#include "main_window.hpp"
+#include "opener.hpp"
+#include "process_system.hpp"
+#include "registry.hpp"
+#include "single_instance.hpp"
+#include "taviq/shell/app.hpp"
+#include "taviq/shell/builder.hpp"
+#include "tray_icon.hpp"
+
+namespace taviq::shell::win32 {
+
+// The application on Win32: the main thread's message loop, its windows, the tray and the add-ons.
+class Win32App final : public App {
+public:
+    using ErrorWriter = std::function<void(std::string_view line)>;
+
+    Win32App(ProcessSystem& system, ErrorWriter write_error, Builder builder, Context context);
+    ~Win32App() override;
+
+    // Joins the thread's COM apartment and initialises the add-ons in their order. A second copy
+    // ends inside.
+    Result<> initialise();
+
+    int run() override;
+    System& system() override { return system_; }
+
+    Result<> create_window(WindowOptions options) override;
+    Window* window(std::string_view label) override;
+
+    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, bool enabled) override;
+    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, bool enabled,
+                                                         bool checked) override;
+    Result<std::shared_ptr<MenuItem>> create_separator() override;
+    Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> entries) override;
+    Result<> build_tray(TrayOptions options) override;
+
+    Autostart& autostart() override { return *autostart_; }
+    Opener& opener() override { return opener_; }
+
+    void exit(int status) override;
+    [[noreturn]] void restart() override;
+
+private:
+    // Everything that must go before the process ends or another copy starts.
+    void clean_up();
+
+    ComApartment com_;
+    ProcessSystem& system_;
+    ErrorWriter write_error_;
+    Builder builder_;
+    Context context_;
+    Win32Registry registry_;
+    ShellOpener opener_;
+    std::unique_ptr<Autostart> autostart_;
+    std::optional<SingleInstanceClaim> claim_;
+    std::vector<std::unique_ptr<MainWindow>> windows_;
+    std::unique_ptr<TrayIcon> tray_;
+};
+
+}  // namespace taviq::shell::win32

@@ -1,0 +1,11 @@
+// The process entry point of the GUI subsystem.
+
+#include <windows.h>
+
+#include "platform.hpp"
+#include "taviq/shell/entry.hpp"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    taviq::shell::win32::Win32Platform platform;
+    return taviq::start(platform);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "process_system.hpp"
+#include "taviq/shell/platform.hpp"
+
+namespace taviq::shell::win32 {
+
+class Win32Platform final : public Platform {
+public:
+    System& system() override { return system_; }
+    void write_error(std::string_view line) override;
+    Result<> run_on_thread(std::size_t stack_bytes, std::function<void()> work) override;
+    IconMetrics icon_metrics() override;
+    Result<IconBitmaps> load_program_icon(int width, int height) override;
+    Result<std::unique_ptr<App>> build(Builder builder, Context context) override;
+
+private:
+    ProcessSystem system_;
+};
+
+}  // namespace taviq::shell::win32

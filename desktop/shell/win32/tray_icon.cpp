@@ -1,0 +1,201 @@
+#include "tray_icon.hpp"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "icons.hpp"
+#include "system_error.hpp"
+#include "text.hpp"
+
+namespace taviq::shell::win32 {
+namespace {
+
+constexpr wchar_t window_class[] = L"taviq-tray";
+constexpr UINT callback_message = WM_APP + 1;
+constexpr UINT icon_id = 1;
+constexpr UINT_PTR leave_timer = 1;
+constexpr UINT leave_check_ms = 100;
+
+NOTIFYICONDATAW icon_data(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window;
+    data.uID = icon_id;
+    return data;
+}
+
+TrayEvent click(MouseButton button, ButtonState state) {
+    return TrayEvent{TrayEvent::Kind::Click, button, state};
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(App& app, TrayOptions options, std::shared_ptr<PopupMenu> menu, IconHandle icon)
+    : app_(app), options_(std::move(options)), menu_(std::move(menu)), icon_(std::move(icon)) {}
+
+Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options) {
+    if (options.icon == nullptr)
+        return failure("the tray icon has no image");
+    auto icon = icon_from_image(*options.icon);
+    if (!icon)
+        return std::unexpected(icon.error());
+    std::shared_ptr<PopupMenu> menu;
+    if (options.menu) {
+        menu = std::dynamic_pointer_cast<PopupMenu>(options.menu);
+        if (!menu)
+            return failure("the tray menu was not made by this shell");
+    }
+    std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu), std::move(*icon)));
+
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    WNDCLASSEXW class_info{};
+    class_info.cbSize = sizeof(class_info);
+    class_info.lpfnWndProc = procedure;
+    class_info.hInstance = module;
+    class_info.lpszClassName = window_class;
+    RegisterClassExW(&class_info);
+    // A real top-level window, never shown: a message-only window would not receive the
+    // "TaskbarCreated" broadcast.
+    HWND window =
+        CreateWindowExW(0, window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, tray.get());
+    if (window == nullptr)
+        return std::unexpected(system_error("could not create the tray's window"));
+    tray->window_.reset(window);
+    tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+    if (!tray->add())
+        return std::unexpected(system_error("could not add the tray icon"));
+    return tray;
+}
+
+TrayIcon::~TrayIcon() {
+    if (!window_)
+        return;
+    NOTIFYICONDATAW data = icon_data(window_.get());
+    Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+bool TrayIcon::add() {
+    NOTIFYICONDATAW data = icon_data(window_.get());
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = callback_message;
+    data.hIcon = icon_.get();
+    const std::wstring tip = to_wide(options_.tooltip);
+    std::copy_n(tip.begin(), std::min(tip.size(), std::size(data.szTip) - 1), data.szTip);
+    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+}
+
+LRESULT CALLBACK TrayIcon::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* tray = reinterpret_cast<TrayIcon*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (tray == nullptr || !tray->window_)
+        return DefWindowProcW(window, message, wparam, lparam);
+    return tray->handle(message, wparam, lparam);
+}
+
+LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == taskbar_created_ && taskbar_created_ != 0) {
+        // The notification area was made anew (the desktop's shell restarted) and has forgotten the icon.
+        add();
+        return 0;
+    }
+    switch (message) {
+        case callback_message:
+            // Without NIM_SETVERSION the icon reports the plain mouse message in lParam.
+            on_mouse(static_cast<UINT>(lparam));
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wparam) == 0 && menu_ && options_.on_menu_event) {
+                if (const auto id = menu_->id_of(LOWORD(wparam)))
+                    options_.on_menu_event(app_, *id);
+            }
+            return 0;
+        case WM_TIMER:
+            if (wparam == leave_timer) {
+                // The icon reports no leave of its own: the pointer is watched while it is over it.
+                NOTIFYICONIDENTIFIER identifier{};
+                identifier.cbSize = sizeof(identifier);
+                identifier.hWnd = window_.get();
+                identifier.uID = icon_id;
+                RECT area{};
+                POINT cursor{};
+                if (FAILED(Shell_NotifyIconGetRect(&identifier, &area)) || !GetCursorPos(&cursor) ||
+                    !PtInRect(&area, cursor)) {
+                    KillTimer(window_.get(), leave_timer);
+                    pointer_inside_ = false;
+                    report(TrayEvent{TrayEvent::Kind::Leave});
+                }
+            }
+            return 0;
+        default:
+            return DefWindowProcW(window_.get(), message, wparam, lparam);
+    }
+}
+
+void TrayIcon::report(const TrayEvent& event) {
+    if (options_.on_tray_event)
+        options_.on_tray_event(app_, event);
+}
+
+void TrayIcon::on_mouse(UINT mouse_message) {
+    switch (mouse_message) {
+        case WM_MOUSEMOVE:
+            if (!pointer_inside_) {
+                pointer_inside_ = true;
+                SetTimer(window_.get(), leave_timer, leave_check_ms, nullptr);
+                report(TrayEvent{TrayEvent::Kind::Enter});
+            }
+            report(TrayEvent{TrayEvent::Kind::Move});
+            break;
+        case WM_LBUTTONDOWN:
+            report(click(MouseButton::Left, ButtonState::Pressed));
+            break;
+        case WM_RBUTTONDOWN:
+            report(click(MouseButton::Right, ButtonState::Pressed));
+            break;
+        case WM_MBUTTONDOWN:
+            report(click(MouseButton::Middle, ButtonState::Pressed));
+            break;
+        case WM_LBUTTONUP:
+            report(click(MouseButton::Left, ButtonState::Released));
+            if (options_.menu_on_left_click == MenuOnLeftClick::Yes)
+                show_menu();
+            break;
+        case WM_RBUTTONUP:
+            report(click(MouseButton::Right, ButtonState::Released));
+            show_menu();
+            break;
+        case WM_MBUTTONUP:
+            report(click(MouseButton::Middle, ButtonState::Released));
+            break;
+        case WM_LBUTTONDBLCLK:
+            report(TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left});
+            break;
+        case WM_RBUTTONDBLCLK:
+            report(TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Right});
+            break;
+        case WM_MBUTTONDBLCLK:
+            report(TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Middle});
+            break;
+        default:
+            break;
+    }
+}
+
+void TrayIcon::show_menu() {
+    if (!menu_)
+        return;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    // The menu closes when the user clicks elsewhere only if its owner is the foreground window.
+    SetForegroundWindow(window_.get());
+    TrackPopupMenuEx(menu_->handle(), TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, cursor.x, cursor.y, window_.get(),
+                     nullptr);
+    // Lets the next click on the icon open the menu again at once.
+    PostMessageW(window_.get(), WM_NULL, 0, 0);
+}
+
+}  // namespace taviq::shell::win32
