@@ -8,7 +8,7 @@ lines = [
     "/read/?from=room\thttps://orenvaltis.com/some/page?x#y",
     "orenvaltis.com",
     "x\tnot a base",
-    'sc:"\\\x01',
+    'sc:"\x01\\',
 ]
 result = subprocess.run(tool, input=("\n".join(lines) + "\n").encode(), capture_output=True, timeout=60, check=True)
 rows = [json.loads(line) for line in result.stdout.decode().splitlines()]
@@ -28,5 +28,5 @@ assert rows[0] == {
 }, rows[0]
 assert rows[1] == {"failure": True}, rows[1]
 assert rows[2] == {"failure": True}, rows[2]
-assert rows[3]["pathname"] == '"\\%01', rows[3]
+assert rows[3]["pathname"] == '"%01\\', rows[3]
 print("url-parse: ok")
