@@ -1,0 +1,210 @@
+#include "app.hpp"
+
+#include <glib/gstdio.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "resources.hpp"
+
+namespace taviq::shell::gtk {
+
+GtkShellApp::GtkShellApp(AppParts parts) : parts_(std::move(parts)) {
+    command_line_ = SignalConnection(parts_.application.get(), "command-line", &on_command_line, this);
+    // Hidden windows do not keep a GApplication alive; the program lives until exit or restart.
+    g_application_hold(G_APPLICATION(parts_.application.get()));
+}
+
+GtkShellApp::~GtkShellApp() {
+    command_line_.disconnect();
+    tray_.reset();
+    windows_.clear();
+}
+
+int GtkShellApp::run() {
+    std::vector<char*> argv;
+    for (auto& argument : parts_.raw_arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    g_application_run(G_APPLICATION(parts_.application.get()), static_cast<int>(argv.size() - 1), argv.data());
+    return exit_status_;
+}
+
+// The copy's own command line arrives first and starts the program; every later one was sent by
+// another copy of the program.
+int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self) {
+    auto* app = static_cast<GtkShellApp*>(self);
+    if (!app->set_up_) {
+        app->set_up_ = true;
+        const auto& setup = app->parts_.builder.setup_step();
+        if (auto done = setup ? setup(*app) : Result<>{}; !done) {
+            app->parts_.write_error("Failed to setup app: " + done.error().message);
+            app->exit(1);
+        }
+        return 0;
+    }
+    if (!g_application_command_line_get_is_remote(command_line) || !app->parts_.on_second_start) {
+        return 0;
+    }
+    int argc = 0;
+    gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        GCharPtr text(g_utf8_make_valid(argv[i], -1));
+        arguments.emplace_back(text.get());
+    }
+    g_strfreev(argv);
+    const char* cwd = g_application_command_line_get_cwd(command_line);
+    GCharPtr directory(g_utf8_make_valid(cwd != nullptr ? cwd : "", -1));
+    app->parts_.on_second_start(*app, arguments, directory.get());
+    return 0;
+}
+
+Result<> GtkShellApp::prepare_web_views() {
+    if (network_session_) {
+        return {};
+    }
+    const std::string& id = parts_.context.identifier;
+    const std::string data = std::string(g_get_user_data_dir()) + "/" + id;
+    const std::string cache = std::string(g_get_user_cache_dir()) + "/" + id;
+    for (const auto& folder : {data, cache}) {
+        if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+            return failure("input/output error: " + folder + ": " + std::strerror(errno));
+        }
+    }
+    network_session_ = adopt(webkit_network_session_new(data.c_str(), cache.c_str()));
+    // Cookies are kept on disk, so that a login survives a restart.
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_network_session_get_cookie_manager(network_session_.get()), (data + "/cookies.sqlite").c_str(),
+        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    web_context_ = webkit_web_context_get_default();
+    serve_assets(web_context_, parts_.context.assets);
+    return {};
+}
+
+Result<> GtkShellApp::create_window(WindowOptions options) {
+    if (windows_.contains(options.label)) {
+        return failure("a window labelled " + options.label + " exists already");
+    }
+    if (auto ready = prepare_web_views(); !ready) {
+        return ready;
+    }
+    std::string icon_name;
+    if (options.icon != nullptr) {
+        auto installed = install_window_icon(*options.icon, parts_.context.identifier);
+        if (!installed) {
+            return std::unexpected(installed.error());
+        }
+        icon_name = *installed;
+    }
+    WindowServices services{parts_.application.get(),
+                            network_session_.get(),
+                            web_context_,
+                            icon_name,
+                            [this](Window& window) { return close_requested(window); },
+                            [this] { return tray_ != nullptr && tray_->host_present(); }};
+    std::string label = options.label;
+    windows_.emplace(std::move(label), std::make_unique<WebWindow>(std::move(options), std::move(services)));
+    return {};
+}
+
+bool GtkShellApp::close_requested(Window& window) {
+    WindowEvent event(WindowEvent::Kind::CloseRequested);
+    if (const auto& rule = parts_.builder.window_event_rule()) {
+        rule(*this, window, event);
+    }
+    if (event.close_prevented()) {
+        return true;
+    }
+    // The window goes once the close request has been answered.
+    struct Closing {
+        GtkShellApp* app;
+        std::string label;
+    };
+    g_idle_add_once(
+        [](gpointer data) {
+            std::unique_ptr<Closing> closing(static_cast<Closing*>(data));
+            closing->app->windows_.erase(closing->label);
+        },
+        new Closing{this, std::string(window.label())});
+    return true;
+}
+
+Window* GtkShellApp::window(std::string_view label) {
+    auto it = windows_.find(label);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+Result<std::shared_ptr<MenuItem>> GtkShellApp::create_item(std::string id, std::string text, bool enabled) {
+    return std::make_shared<MenuEntry>(MenuEntry::Kind::Item, std::move(id), std::move(text), enabled, false);
+}
+
+Result<std::shared_ptr<CheckItem>> GtkShellApp::create_check_item(std::string id, std::string text,
+                                                                  bool enabled, bool checked) {
+    return std::make_shared<MenuEntry>(MenuEntry::Kind::Check, std::move(id), std::move(text), enabled,
+                                       checked);
+}
+
+Result<std::shared_ptr<MenuItem>> GtkShellApp::create_separator() {
+    return std::make_shared<MenuEntry>(MenuEntry::Kind::Separator, "", "", true, false);
+}
+
+Result<std::shared_ptr<Menu>> GtkShellApp::create_menu(std::vector<std::shared_ptr<MenuItem>> entries) {
+    std::vector<std::shared_ptr<MenuEntry>> own;
+    for (auto& entry : entries) {
+        auto mine = std::dynamic_pointer_cast<MenuEntry>(entry);
+        if (!mine) {
+            return failure("a menu entry was not made by this shell");
+        }
+        own.push_back(std::move(mine));
+    }
+    return std::make_shared<EntryMenu>(std::move(own));
+}
+
+Result<> GtkShellApp::build_tray(TrayOptions options) {
+    if (!parts_.bus) {
+        return failure("no session bus for the tray icon");
+    }
+    auto tray = StatusNotifierTray::create(parts_.bus.get(), *this, std::move(options));
+    if (!tray) {
+        return std::unexpected(tray.error());
+    }
+    tray_ = *std::move(tray);
+    return {};
+}
+
+void GtkShellApp::exit(int status) {
+    exit_status_ = status;
+    g_application_release(G_APPLICATION(parts_.application.get()));
+    g_application_quit(G_APPLICATION(parts_.application.get()));
+}
+
+void GtkShellApp::restart() {
+    // Give the application id up first, so that the new copy becomes the running one.
+    if (parts_.bus) {
+        const char* id = g_application_get_application_id(G_APPLICATION(parts_.application.get()));
+        GVariant* reply = g_dbus_connection_call_sync(
+            parts_.bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "ReleaseName", g_variant_new("(s)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+        if (reply != nullptr) {
+            g_variant_unref(reply);
+        }
+    }
+    if (tray_) {
+        tray_->withdraw();
+    }
+    std::string self = "/proc/self/exe";
+    std::vector<char*> argv{self.data(), parts_.executable.data()};
+    for (std::size_t i = 1; i < parts_.raw_arguments.size(); ++i) {
+        argv.push_back(parts_.raw_arguments[i].data());
+    }
+    argv.push_back(nullptr);
+    // The child starts this very executable even if its file has been replaced since.
+    g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_FILE_AND_ARGV_ZERO, nullptr, nullptr, nullptr,
+                  nullptr);
+    exit(0);
+}
+
+}  // namespace taviq::shell::gtk

@@ -1,0 +1,216 @@
+#include "autostart.hpp"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <expected>
+#include <utility>
+
+#include "gobject.hpp"
+
+namespace taviq::shell::gtk {
+
+namespace {
+
+constexpr const char* entry_group = "Desktop Entry";
+
+struct KeyFileFree {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+// What one folder says about the entry.
+struct Reading {
+    bool present = false;
+    bool turned_off = false;
+};
+
+// A failure that lets enable and disable move on to the user's folder, or another one.
+struct FolderError {
+    bool access_denied = false;
+    std::string message;
+};
+
+bool is_access_denied(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+FolderError folder_error(int error, const std::string& path) {
+    return FolderError{is_access_denied(error), path + ": " + std::strerror(error)};
+}
+
+bool says(GKeyFile* file, const char* key, bool value) {
+    GError* error = nullptr;
+    const bool read = g_key_file_get_boolean(file, entry_group, key, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+        return false;
+    }
+    return read == value;
+}
+
+Result<Reading> read_entry(const std::string& path) {
+    KeyFilePtr file(g_key_file_new());
+    GError* raw = nullptr;
+    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, &raw)) {
+        GErrorPtr error(raw);
+        if (g_error_matches(raw, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+            return Reading{};
+        }
+        return failure(path + ": " + error->message);
+    }
+    if (!g_key_file_has_group(file.get(), entry_group)) {
+        return failure(path + ": not a desktop entry");
+    }
+    return Reading{true,
+                   says(file.get(), "Hidden", true) || says(file.get(), "X-GNOME-Autostart-enabled", false)};
+}
+
+std::expected<void, FolderError> write_entry(const std::string& folder, const std::string& path,
+                                             const std::string& contents) {
+    if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
+        return std::unexpected(folder_error(errno, folder));
+    }
+    GError* raw = nullptr;
+    // Written to a temporary file and renamed, so that a reader never sees half an entry.
+    if (!g_file_set_contents(path.c_str(), contents.c_str(), static_cast<gssize>(contents.size()), &raw)) {
+        GErrorPtr error(raw);
+        const bool denied =
+            raw->domain == G_FILE_ERROR && (raw->code == G_FILE_ERROR_ACCES || raw->code == G_FILE_ERROR_PERM ||
+                                            raw->code == G_FILE_ERROR_ROFS);
+        return std::unexpected(FolderError{denied, error->message});
+    }
+    return {};
+}
+
+std::expected<void, FolderError> remove_entry(const std::string& path) {
+    if (g_unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return std::unexpected(folder_error(errno, path));
+    }
+    return {};
+}
+
+std::string environment_folder(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] == '/' ? value : "";
+}
+
+bool needs_quotes(std::string_view argument) {
+    return argument.empty() || argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string_view::npos;
+}
+
+}  // namespace
+
+AutostartFolders autostart_folders_from_environment() {
+    std::string machine = "/etc/xdg";
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS"); dirs != nullptr) {
+        std::string_view list(dirs);
+        std::string_view first = list.substr(0, list.find(':'));
+        if (!first.empty() && first.front() == '/') {
+            machine = first;
+        }
+    }
+    std::string user = environment_folder("XDG_CONFIG_HOME");
+    if (user.empty()) {
+        user = std::string(g_get_home_dir()) + "/.config";
+    }
+    return {machine + "/autostart", user + "/autostart"};
+}
+
+std::string desktop_exec_line(std::string_view executable, const std::vector<std::string>& arguments) {
+    auto quoted = [](std::string_view argument) {
+        std::string out = "\"";
+        for (char c : argument) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') {
+                out += '\\';
+            }
+            out += c;
+        }
+        return out + "\"";
+    };
+    std::string line = quoted(executable);
+    for (const auto& argument : arguments) {
+        line += ' ';
+        line += needs_quotes(argument) ? quoted(argument) : argument;
+    }
+    // "%" starts a field code in an Exec line.
+    std::string escaped;
+    for (char c : line) {
+        escaped += c;
+        if (c == '%') {
+            escaped += '%';
+        }
+    }
+    return escaped;
+}
+
+XdgAutostart::XdgAutostart(AutostartFolders folders, std::string product_name, std::string executable,
+                           std::vector<std::string> launch_arguments)
+    : folders_(std::move(folders)),
+      product_name_(std::move(product_name)),
+      file_name_(product_name_ + ".desktop"),
+      exec_line_(desktop_exec_line(executable, launch_arguments)) {}
+
+std::string XdgAutostart::file_in(const std::string& folder) const {
+    return folder + "/" + file_name_;
+}
+
+Result<bool> XdgAutostart::is_enabled() {
+    auto machine = read_entry(file_in(folders_.machine));
+    if (!machine) {
+        return std::unexpected(machine.error());
+    }
+    auto user = read_entry(file_in(folders_.user));
+    if (!machine->present && !user) {
+        return std::unexpected(user.error());
+    }
+    if (!machine->present && !user->present) {
+        return false;
+    }
+    if (machine->turned_off) {
+        return false;
+    }
+    if (!user) {
+        return std::unexpected(user.error());
+    }
+    return !user->turned_off;
+}
+
+Result<> XdgAutostart::enable() {
+    KeyFilePtr file(g_key_file_new());
+    g_key_file_set_string(file.get(), entry_group, "Type", "Application");
+    g_key_file_set_string(file.get(), entry_group, "Name", product_name_.c_str());
+    g_key_file_set_string(file.get(), entry_group, "Exec", exec_line_.c_str());
+    g_key_file_set_boolean(file.get(), entry_group, "X-GNOME-Autostart-enabled", TRUE);
+    gsize length = 0;
+    GCharPtr data(g_key_file_to_data(file.get(), &length, nullptr));
+    const std::string contents(data.get(), length);
+
+    auto machine = write_entry(folders_.machine, file_in(folders_.machine), contents);
+    if (machine) {
+        return {};
+    }
+    if (!machine.error().access_denied) {
+        return failure(machine.error().message);
+    }
+    if (auto user = write_entry(folders_.user, file_in(folders_.user), contents); !user) {
+        return failure(user.error().message);
+    }
+    return {};
+}
+
+Result<> XdgAutostart::disable() {
+    auto machine = remove_entry(file_in(folders_.machine));
+    if (!machine && !machine.error().access_denied) {
+        return failure(machine.error().message);
+    }
+    if (auto user = remove_entry(file_in(folders_.user)); !user) {
+        return failure(user.error().message);
+    }
+    return {};
+}
+
+}  // namespace taviq::shell::gtk

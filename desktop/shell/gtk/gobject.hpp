@@ -1,0 +1,66 @@
+#pragma once
+
+#include <glib-object.h>
+
+#include <memory>
+#include <utility>
+
+namespace taviq::shell::gtk {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+// Owns one reference to a GObject.
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+// Takes over a reference that the caller already owns (a constructor's result).
+template <class T>
+GObjectPtr<T> adopt(T* object) {
+    return GObjectPtr<T>(object);
+}
+
+// Owns a signal connection and breaks it when it goes away, before the object it refers to.
+class SignalConnection {
+public:
+    SignalConnection() = default;
+    template <class Callback>
+    SignalConnection(gpointer instance, const char* signal, Callback callback, gpointer data)
+        : instance_(instance), id_(g_signal_connect(instance, signal, G_CALLBACK(callback), data)) {}
+    SignalConnection(SignalConnection&& other) noexcept
+        : instance_(std::exchange(other.instance_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+    SignalConnection& operator=(SignalConnection&& other) noexcept {
+        if (this != &other) {
+            disconnect();
+            instance_ = std::exchange(other.instance_, nullptr);
+            id_ = std::exchange(other.id_, 0);
+        }
+        return *this;
+    }
+    ~SignalConnection() { disconnect(); }
+
+    void disconnect() {
+        if (instance_ != nullptr && id_ != 0) {
+            g_signal_handler_disconnect(instance_, id_);
+        }
+        instance_ = nullptr;
+        id_ = 0;
+    }
+
+private:
+    gpointer instance_ = nullptr;
+    gulong id_ = 0;
+};
+
+struct GErrorFree {
+    void operator()(GError* error) const { g_error_free(error); }
+};
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+struct GFree {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+using GCharPtr = std::unique_ptr<char, GFree>;
+
+}  // namespace taviq::shell::gtk

@@ -1,0 +1,21 @@
+#include "opener.hpp"
+
+#include <gio/gio.h>
+
+#include <string>
+
+#include "gobject.hpp"
+
+namespace taviq::shell::gtk {
+
+Result<> GioOpener::open(std::string_view address) {
+    const std::string text(address);
+    GError* raw = nullptr;
+    if (!g_app_info_launch_default_for_uri(text.c_str(), nullptr, &raw)) {
+        GErrorPtr error(raw);
+        return failure(error->message);
+    }
+    return {};
+}
+
+}  // namespace taviq::shell::gtk

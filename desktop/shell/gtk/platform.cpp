@@ -1,0 +1,131 @@
+#include "platform.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "app.hpp"
+#include "program_icon.hpp"
+
+namespace taviq::shell::gtk {
+
+namespace {
+
+Result<std::string> executable_path() {
+    GError* raw = nullptr;
+    GCharPtr path(g_file_read_link("/proc/self/exe", &raw));
+    if (!path) {
+        GErrorPtr error(raw);
+        return failure(std::string("the program's executable cannot be found: ") + error->message);
+    }
+    return std::string(path.get());
+}
+
+}  // namespace
+
+GtkPlatform::GtkPlatform(int argc, char** argv) : argc_(argc), argv_(argv), system_(argc, argv) {}
+
+void GtkPlatform::write_error(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stderr);
+}
+
+Result<> GtkPlatform::run_on_thread(std::size_t stack_bytes, std::function<void()> work) {
+    pthread_attr_t attributes;
+    if (int error = pthread_attr_init(&attributes); error != 0) {
+        return failure(std::strerror(error));
+    }
+    int error = pthread_attr_setstacksize(&attributes, stack_bytes);
+    pthread_t thread{};
+    if (error == 0) {
+        error = pthread_create(
+            &thread, &attributes,
+            [](void* job) -> void* {
+                (*static_cast<std::function<void()>*>(job))();
+                return nullptr;
+            },
+            &work);
+    }
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        return failure(std::strerror(error));
+    }
+    pthread_join(thread, nullptr);
+    return {};
+}
+
+// GTK has no system icon size; 32 pixels is the size the program icon is usually shown at.
+IconMetrics GtkPlatform::icon_metrics() {
+    return {32, 32};
+}
+
+Result<IconBitmaps> GtkPlatform::load_program_icon(int width, int height) {
+    return decode_icon(program_icon_file(), width, height);
+}
+
+Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context) {
+    const SingleInstance* single_instance = nullptr;
+    const StartAtLogin* start_at_login = nullptr;
+    for (const auto& add_on : builder.add_ons()) {
+        if (const auto* one = std::get_if<SingleInstance>(&add_on)) {
+            single_instance = one;
+        } else if (const auto* login = std::get_if<StartAtLogin>(&add_on)) {
+            start_at_login = login;
+        }
+    }
+    auto executable = executable_path();
+    if (!executable) {
+        return std::unexpected(executable.error());
+    }
+
+    // The session bus carries the single-instance claim and the tray; without one the program runs
+    // as a lone copy without a tray.
+    auto bus = GObjectPtr<GDBusConnection>(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
+    if (single_instance == nullptr || !bus) {
+        flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
+    }
+    auto application = adopt(gtk_application_new(context.identifier.c_str(), flags));
+    GError* raw = nullptr;
+    if (!g_application_register(G_APPLICATION(application.get()), nullptr, &raw)) {
+        GErrorPtr error(raw);
+        return failure(error->message);
+    }
+    if (g_application_get_is_remote(G_APPLICATION(application.get()))) {
+        // A second copy: its command line and working directory go to the running copy's
+        // command-line handler, and this process ends without a window of its own.
+        g_application_run(G_APPLICATION(application.get()), argc_, argv_);
+        application.reset();
+        std::exit(0);
+    }
+
+    SecondStartCallback on_second_start =
+        single_instance != nullptr ? single_instance->on_second_start : nullptr;
+    std::vector<std::string> launch_arguments =
+        start_at_login != nullptr ? start_at_login->launch_arguments : std::vector<std::string>{};
+    AppParts parts{std::move(application),
+                   std::move(bus),
+                   system_,
+                   std::move(builder),
+                   std::move(context),
+                   nullptr,
+                   *executable,
+                   {},
+                   std::move(on_second_start),
+                   [this](std::string_view line) { write_error(line); }};
+    parts.autostart =
+        std::make_unique<XdgAutostart>(autostart_folders_from_environment(), parts.context.product_name,
+                                       *executable, std::move(launch_arguments));
+    for (int i = 0; i < argc_; ++i) {
+        parts.raw_arguments.emplace_back(argv_[i]);
+    }
+    return std::make_unique<GtkShellApp>(std::move(parts));
+}
+
+}  // namespace taviq::shell::gtk

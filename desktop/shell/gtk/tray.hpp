@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <memory>
+#include <string>
+
+#include "gobject.hpp"
+#include "menu.hpp"
+#include "taviq/shell/tray.hpp"
+
+namespace taviq::shell::gtk {
+
+// The tray icon as a StatusNotifierItem on the session bus, its menu exported over the dbusmenu
+// protocol. It registers with the StatusNotifierWatcher whenever one appears on the bus.
+class StatusNotifierTray {
+public:
+    static Result<std::unique_ptr<StatusNotifierTray>> create(GDBusConnection* bus, App& app,
+                                                              TrayOptions options);
+    ~StatusNotifierTray();
+    StatusNotifierTray(const StatusNotifierTray&) = delete;
+    StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
+
+    // Whether a panel shows StatusNotifierItems now, so that the icon can be seen and clicked.
+    bool host_present() const { return host_present_; }
+
+    // Gives up the bus name, so that no host keeps showing an icon of this process.
+    void withdraw();
+
+private:
+    StatusNotifierTray(GDBusConnection* bus, App& app, TrayOptions options, std::shared_ptr<EntryMenu> menu);
+    Result<> export_objects();
+
+    static void on_item_call(GDBusConnection*, const char* sender, const char* path, const char* interface,
+                             const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+                             gpointer self);
+    static GVariant* on_item_property(GDBusConnection*, const char* sender, const char* path,
+                                      const char* interface, const char* property, GError** error,
+                                      gpointer self);
+    static void on_menu_call(GDBusConnection*, const char* sender, const char* path, const char* interface,
+                             const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+                             gpointer self);
+    static GVariant* on_menu_property(GDBusConnection*, const char* sender, const char* path,
+                                      const char* interface, const char* property, GError** error,
+                                      gpointer self);
+    static void on_watcher_appeared(GDBusConnection*, const char* name, const char* owner, gpointer self);
+    static void on_watcher_vanished(GDBusConnection*, const char* name, gpointer self);
+    static void on_watcher_signal(GDBusConnection*, const char* sender, const char* path, const char* interface,
+                                  const char* signal, GVariant* parameters, gpointer self);
+
+    void register_with_watcher();
+    void ask_for_host();
+    GVariant* layout() const;
+    GVariant* entry_properties(std::size_t index) const;
+    void entry_changed(const MenuEntry& entry);
+
+    GObjectPtr<GDBusConnection> bus_;
+    App& app_;
+    TrayOptions options_;
+    std::shared_ptr<EntryMenu> menu_;
+    std::string bus_name_;
+    GObjectPtr<GCancellable> cancellable_;
+    unsigned name_id_ = 0;
+    unsigned item_object_ = 0;
+    unsigned menu_object_ = 0;
+    unsigned watch_id_ = 0;
+    unsigned host_signal_ = 0;
+    unsigned revision_ = 1;
+    bool host_present_ = false;
+};
+
+}  // namespace taviq::shell::gtk

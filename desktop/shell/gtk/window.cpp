@@ -1,0 +1,180 @@
+#include "window.hpp"
+
+#include <optional>
+#include <utility>
+
+namespace taviq::shell::gtk {
+
+namespace {
+
+std::optional<url::Url> parsed(const char* uri) {
+    if (uri == nullptr) {
+        return std::nullopt;
+    }
+    auto address = url::parse(uri);
+    if (!address) {
+        return std::nullopt;
+    }
+    return *std::move(address);
+}
+
+}  // namespace
+
+WebWindow::WebWindow(WindowOptions options, WindowServices services)
+    : options_(std::move(options)), services_(std::move(services)) {
+    auto* window = GTK_WINDOW(gtk_application_window_new(services_.application));
+    window_ = GObjectPtr<GtkWindow>(GTK_WINDOW(g_object_ref(window)));
+    gtk_window_set_title(window, options_.title.c_str());
+    gtk_window_set_default_size(window, static_cast<int>(options_.inner_size.width),
+                                static_cast<int>(options_.inner_size.height));
+    if (!services_.icon_name.empty()) {
+        gtk_window_set_icon_name(window, services_.icon_name.c_str());
+    }
+
+    // Autoplay with sound needs no click, as in the program's other builds.
+    auto policies =
+        adopt(webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session",
+                                              services_.network_session, "web-context", services_.web_context,
+                                              "website-policies", policies.get(), nullptr));
+    view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+    // The minimum inner size is the web view's size request: the window cannot get smaller.
+    gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(options_.min_inner_size.width),
+                                static_cast<int>(options_.min_inner_size.height));
+    gtk_window_set_child(window, GTK_WIDGET(view));
+
+    close_request_ = SignalConnection(window, "close-request", &on_close_request, this);
+    decide_policy_ = SignalConnection(view, "decide-policy", &on_decide_policy, this);
+
+    load(options_.first_address.href());
+    if (options_.visibility == Visibility::Shown) {
+        gtk_window_present(window);
+    }
+}
+
+WebWindow::~WebWindow() {
+    close_request_.disconnect();
+    decide_policy_.disconnect();
+    gtk_window_destroy(window_.get());
+}
+
+void WebWindow::load(const std::string& address) {
+    own_loads_.insert(address);
+    webkit_web_view_load_uri(view_.get(), address.c_str());
+}
+
+Result<> WebWindow::show() {
+    gtk_widget_set_visible(GTK_WIDGET(window_.get()), TRUE);
+    return {};
+}
+
+Result<> WebWindow::hide() {
+    // Without a tray host nothing could bring a hidden window back, so it is minimised instead.
+    if (!services_.tray_host_present || !services_.tray_host_present()) {
+        gtk_window_minimize(window_.get());
+        return {};
+    }
+    gtk_widget_set_visible(GTK_WIDGET(window_.get()), FALSE);
+    return {};
+}
+
+Result<> WebWindow::unminimize() {
+    gtk_window_unminimize(window_.get());
+    return {};
+}
+
+Result<> WebWindow::set_focus() {
+    gtk_window_present(window_.get());
+    return {};
+}
+
+Result<> WebWindow::eval(std::string_view script) {
+    webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+    return {};
+}
+
+Result<> WebWindow::navigate(const url::Url& address) {
+    load(address.href());
+    return {};
+}
+
+gboolean WebWindow::on_close_request(GtkWindow*, gpointer self) {
+    auto* window = static_cast<WebWindow*>(self);
+    return window->services_.on_close_request(*window) ? TRUE : FALSE;
+}
+
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self) {
+    auto* window = static_cast<WebWindow*>(self);
+    bool allowed = true;
+    switch (type) {
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+            allowed = window->decide_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            break;
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+            auto* action = webkit_navigation_policy_decision_get_navigation_action(
+                WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            auto target = parsed(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+            if (target && window->options_.on_new_window) {
+                window->options_.on_new_window(*target);
+            }
+            allowed = false;  // the program never opens a second window
+            break;
+        }
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
+            allowed = window->decide_main_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+            break;
+    }
+    if (allowed) {
+        webkit_policy_decision_use(decision);
+    } else {
+        webkit_policy_decision_ignore(decision);
+    }
+    return TRUE;
+}
+
+// WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a
+// load is for. A load the program asked for, a user's action (link, form, history, reload) and
+// anything done under a user gesture are taken as the page's own and decided at once. The rest
+// (iframes being filled, scripts and redirects without a gesture) go ahead, and the response of
+// the page's main resource, which WebKit does mark, decides those that turn out to be the page's.
+bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decision) {
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    auto target = parsed(uri);
+    if (!target || !options_.on_navigation) {
+        return true;  // an address that does not parse is let through
+    }
+    const auto own = own_loads_.find(uri);
+    const bool requested = own != own_loads_.end();
+    if (requested) {
+        own_loads_.erase(own);
+    }
+    if (!requested && webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
+        !webkit_navigation_action_is_user_gesture(action)) {
+        undecided_.insert(uri);
+        return true;
+    }
+    return options_.on_navigation(*target);
+}
+
+bool WebWindow::decide_main_response(WebKitResponsePolicyDecision* decision) {
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
+        if (uri != nullptr) {
+            undecided_.erase(uri);
+        }
+        return true;
+    }
+    const bool undecided = uri != nullptr && undecided_.contains(uri);
+    // A new page starts: loads still undecided belonged to frames of the old one.
+    undecided_.clear();
+    if (!undecided) {
+        return true;
+    }
+    auto target = parsed(uri);
+    return !target || options_.on_navigation(*target);
+}
+
+}  // namespace taviq::shell::gtk

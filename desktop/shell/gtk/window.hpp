@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "gobject.hpp"
+#include "taviq/shell/window.hpp"
+
+namespace taviq::shell::gtk {
+
+// What a window needs of the application around it.
+struct WindowServices {
+    GtkApplication* application = nullptr;
+    WebKitNetworkSession* network_session = nullptr;
+    WebKitWebContext* web_context = nullptr;
+    std::string icon_name;  // empty: no icon
+    // Called on a close request; true when the window must stay.
+    std::function<bool(Window&)> on_close_request;
+    // Whether a tray host shows the tray icon, so that a hidden window can be brought back.
+    std::function<bool()> tray_host_present;
+};
+
+// A GtkApplicationWindow filled by one WebKitWebView.
+class WebWindow final : public Window {
+public:
+    WebWindow(WindowOptions options, WindowServices services);
+    ~WebWindow() override;
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
+
+    std::string_view label() const override { return options_.label; }
+    Result<> show() override;
+    Result<> hide() override;
+    Result<> unminimize() override;
+    Result<> set_focus() override;
+    Result<> eval(std::string_view script) override;
+    Result<> navigate(const url::Url& address) override;
+
+private:
+    static gboolean on_close_request(GtkWindow*, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    bool decide_navigation_action(WebKitNavigationPolicyDecision* decision);
+    bool decide_main_response(WebKitResponsePolicyDecision* decision);
+    void load(const std::string& address);
+
+    WindowOptions options_;
+    WindowServices services_;
+    GObjectPtr<GtkWindow> window_;
+    GObjectPtr<WebKitWebView> view_;
+    // Loads the program asked for itself: always the window's own page.
+    std::unordered_multiset<std::string> own_loads_;
+    // Loads that may be a frame's, decided when their response shows whose they are.
+    std::unordered_set<std::string> undecided_;
+    SignalConnection close_request_;
+    SignalConnection decide_policy_;
+};
+
+}  // namespace taviq::shell::gtk
