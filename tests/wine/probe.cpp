@@ -1,0 +1,158 @@
+// Sends the messages a test needs to another process's windows and prints what it finds, one line.
+//   probe window CLASS [TITLE]          visible=0|1 iconic=0|1 title=... client=WxH pid=N
+//   probe copydata LAYOUT PIECE...      sends the pieces to the receiving window, joined by NUL
+//                                       (layout 0x607) or "|" (any other layout); prints the result
+//   probe hold-mutex NAME MILLISECONDS  holds the named mutex for a while ("holding" on stderr)
+//   probe post CLASS MESSAGE WPARAM LPARAM
+//   probe tray-icon exists|delete       the tray window's icon in the notification area
+//   probe taskbar-created               broadcasts "TaskbarCreated"
+//   probe menu                          the entries of the open popup menu
+//   probe foreground                    the class of the foreground window
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string narrow(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                        nullptr);
+    return out;
+}
+
+unsigned long long number(const wchar_t* text) {
+    return std::wcstoull(text, nullptr, 0);
+}
+
+int fail(const char* why) {
+    std::printf("error %s\n", why);
+    return 1;
+}
+
+HWND tray_window() {
+    return FindWindowW(L"taviq-tray", nullptr);
+}
+
+NOTIFYICONDATAW tray_icon(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window;
+    data.uID = 1;
+    return data;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2)
+        return fail("usage");
+    const std::wstring command = argv[1];
+
+    if (command == L"window" && argc >= 3) {
+        HWND window = FindWindowW(argv[2], argc >= 4 ? argv[3] : nullptr);
+        if (window == nullptr)
+            return fail("no-window");
+        wchar_t title[256] = {};
+        GetWindowTextW(window, title, 256);
+        RECT client{};
+        GetClientRect(window, &client);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        std::printf("visible=%d iconic=%d title=%s client=%ldx%ld pid=%lu\n", IsWindowVisible(window) ? 1 : 0,
+                    IsIconic(window) ? 1 : 0, narrow(title).c_str(), client.right, client.bottom, process);
+        return 0;
+    }
+    if (command == L"copydata" && argc >= 3) {
+        const auto layout = static_cast<ULONG_PTR>(number(argv[2]));
+        std::string payload;
+        for (int i = 3; i < argc; ++i) {
+            if (i > 3)
+                payload.push_back(layout == 0x607 ? '\0' : '|');
+            payload += narrow(argv[i]);
+        }
+        HWND window = FindWindowW(L"com.orenvaltis.taviq-sic", L"com.orenvaltis.taviq-siw");
+        if (window == nullptr)
+            return fail("no-window");
+        COPYDATASTRUCT data{layout, static_cast<DWORD>(payload.size()), payload.data()};
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 10000,
+                            &result);
+        std::printf("result=%llu\n", static_cast<unsigned long long>(result));
+        return 0;
+    }
+    if (command == L"hold-mutex" && argc >= 4) {
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, argv[2]);
+        std::fprintf(stderr, "holding\n");
+        Sleep(static_cast<DWORD>(number(argv[3])));
+        CloseHandle(mutex);
+        return 0;
+    }
+    if (command == L"post" && argc >= 6) {
+        HWND window = FindWindowW(argv[2], nullptr);
+        if (window == nullptr)
+            return fail("no-window");
+        PostMessageW(window, static_cast<UINT>(number(argv[3])), static_cast<WPARAM>(number(argv[4])),
+                     static_cast<LPARAM>(number(argv[5])));
+        std::printf("posted\n");
+        return 0;
+    }
+    if (command == L"tray-icon" && argc >= 3) {
+        HWND window = tray_window();
+        if (window == nullptr)
+            return fail("no-window");
+        NOTIFYICONDATAW data = tray_icon(window);
+        // Changing nothing succeeds only for an icon the notification area knows.
+        const bool done =
+            Shell_NotifyIconW(std::wstring(argv[2]) == L"delete" ? NIM_DELETE : NIM_MODIFY, &data);
+        std::printf("%s\n", done ? "present" : "absent");
+        return 0;
+    }
+    if (command == L"taskbar-created") {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_NORMAL, 5000,
+                            &result);
+        std::printf("sent\n");
+        return 0;
+    }
+    if (command == L"menu") {
+        HWND popup = FindWindowW(L"#32768", nullptr);
+        if (popup == nullptr || !IsWindowVisible(popup))
+            return fail("no-menu");
+        auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        const int count = GetMenuItemCount(menu);
+        std::printf("entries=%d", count);
+        for (int i = 0; i < count; ++i) {
+            MENUITEMINFOW item{};
+            wchar_t text[128] = {};
+            item.cbSize = sizeof(item);
+            item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_ID;
+            item.dwTypeData = text;
+            item.cch = 128;
+            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+            if (item.fType & MFT_SEPARATOR) {
+                std::printf(" [-]");
+            } else {
+                std::printf(" [%u:%s%s]", item.wID, narrow(text).c_str(),
+                            (item.fState & MFS_CHECKED) ? ":checked" : "");
+            }
+        }
+        std::printf("\n");
+        return 0;
+    }
+    if (command == L"foreground") {
+        wchar_t name[128] = {};
+        GetClassNameW(GetForegroundWindow(), name, 128);
+        std::printf("foreground=%s\n", narrow(name).c_str());
+        return 0;
+    }
+    return fail("usage");
+}

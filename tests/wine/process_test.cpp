@@ -1,0 +1,108 @@
+// The command line and the environment as the Win32 shell reads them.
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "icons.hpp"
+#include "process_system.hpp"
+#include "relaunch.hpp"
+
+namespace taviq::shell::win32 {
+namespace {
+
+std::vector<std::wstring> split(const std::wstring& command_line) {
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(command_line.c_str(), &count);
+    std::vector<std::wstring> arguments(argv, argv + count);
+    LocalFree(argv);
+    return arguments;
+}
+
+// What a restart writes must come back unchanged from the system's own parser.
+TEST(QuoteArgument, SurvivesCommandLineToArgvW) {
+    const std::vector<std::wstring> cases = {L"--hidden",
+                                             L"",
+                                             L"two words",
+                                             L"tab\there",
+                                             L"say \"hi\"",
+                                             L"C:\\path\\",
+                                             L"C:\\with space\\",
+                                             L"a\\\\\"b",
+                                             L"\\\"",
+                                             L"\"",
+                                             L"trailing\\\\",
+                                             L"new\nline",
+                                             L"\xD800lone surrogate"};
+    for (const auto& argument : cases) {
+        const auto arguments = split(L"prog.exe " + quote_argument(argument));
+        ASSERT_EQ(arguments.size(), 2u) << quote_argument(argument).size();
+        EXPECT_EQ(arguments[1], argument);
+    }
+    EXPECT_EQ(quote_argument(L"--hidden"), L"--hidden");
+}
+
+TEST(ProcessSystem, EnvironmentNamesIgnoreCaseAndInvalidTextCountsAsUnset) {
+    SetEnvironmentVariableW(L"TAVIQ_TEST_VALUE", L"https://example.test/ä");
+    SetEnvironmentVariableW(L"TAVIQ_TEST_EMPTY", L"");
+    const wchar_t lone_surrogate[] = {L'a', 0xD800, L'b', 0};
+    SetEnvironmentVariableW(L"TAVIQ_TEST_BROKEN", lone_surrogate);
+    SetEnvironmentVariableW(L"TAVIQ_TEST_LONG", std::wstring(5000, L'x').c_str());
+
+    const ProcessSystem system;
+    EXPECT_EQ(system.environment("taviq_test_value"), "https://example.test/\xC3\xA4");
+    EXPECT_EQ(system.environment("TAVIQ_TEST_VALUE"), "https://example.test/\xC3\xA4");
+    EXPECT_EQ(system.environment("TAVIQ_TEST_EMPTY"), "");
+    EXPECT_EQ(system.environment("TAVIQ_TEST_BROKEN"), std::nullopt);
+    EXPECT_EQ(system.environment("TAVIQ_TEST_LONG"), std::string(5000, 'x'));
+    EXPECT_EQ(system.environment("TAVIQ_TEST_UNSET"), std::nullopt);
+}
+
+TEST(ProcessSystem, ArgumentsComeFromTheCommandLineProgramPathFirst) {
+    const ProcessSystem system;
+    ASSERT_FALSE(system.arguments().empty());
+    ASSERT_EQ(system.arguments().size(), system.wide_arguments().size());
+    EXPECT_NE(system.arguments().front()->find("process"), std::string::npos);
+    const auto path = executable_path();
+    ASSERT_TRUE(path);
+    EXPECT_NE(path->find(L"process"), std::wstring::npos);
+}
+
+// The window's and the tray's icon keeps the image's colours and alpha.
+TEST(IconFromImage, KeepsColoursAndAlpha) {
+    Image image{2, 2, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255}};
+    auto icon = icon_from_image(image);
+    ASSERT_TRUE(icon);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon->get(), &info));
+    const BitmapHandle colour(info.hbmColor);
+    const BitmapHandle mask(info.hbmMask);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = 2;
+    format.bmiHeader.biHeight = -2;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    std::vector<std::uint8_t> bgra(16);
+    const HDC screen = GetDC(nullptr);
+    ASSERT_EQ(GetDIBits(screen, colour.get(), 0, 2, bgra.data(), &format, DIB_RGB_COLORS), 2);
+    ReleaseDC(nullptr, screen);
+    // Premultiplied or not, alpha and the fully opaque pixels must come back as they were.
+    EXPECT_EQ(bgra[3], 255);
+    EXPECT_EQ(bgra[7], 128);
+    EXPECT_EQ(bgra[11], 0);
+    EXPECT_EQ((std::vector<std::uint8_t>{bgra[0], bgra[1], bgra[2]}), (std::vector<std::uint8_t>{0, 0, 255}));
+    EXPECT_EQ((std::vector<std::uint8_t>{bgra[12], bgra[13], bgra[14]}),
+              (std::vector<std::uint8_t>{30, 20, 10}));
+
+    EXPECT_FALSE(icon_from_image(Image{2, 2, {1, 2, 3}}));
+    EXPECT_FALSE(icon_from_image(Image{}));
+}
+
+}  // namespace
+}  // namespace taviq::shell::win32
