@@ -55,49 +55,55 @@ private:
             auto s = parse_string();
             if (!s)
                 return std::unexpected(s.error());
-            return Json{std::move(*s)};
+            return Json::of(std::move(*s));
         }
+        Json json;
         if (consume("null"))
-            return Json{nullptr};
-        if (consume("true"))
-            return Json{true};
-        if (consume("false"))
-            return Json{false};
+            return json;
+        json.kind = Json::Kind::Bool;
+        json.boolean = consume("true");
+        if (json.boolean || consume("false"))
+            return json;
+        json.kind = Json::Kind::Null;
         if (c == '-' || (c >= '0' && c <= '9')) {
             std::string number;
             while (pos_ < text_.size() &&
                    std::string_view("+-.eE0123456789").find(text_[pos_]) != std::string_view::npos)
                 number += text_[pos_++];
-            return Json{std::strtod(number.c_str(), nullptr)};
+            json.kind = Json::Kind::Number;
+            json.number = std::strtod(number.c_str(), nullptr);
+            return json;
         }
         return fail("unexpected character");
     }
 
     std::expected<Json, std::string> parse_array(int depth) {
-        auto array = std::make_shared<JsonArray>();
+        Json array;
+        array.kind = Json::Kind::Array;
         ++pos_;
         skip_space();
         if (consume("]"))
-            return Json{array};
+            return array;
         for (;;) {
             auto item = parse_value(depth + 1);
             if (!item)
                 return item;
-            array->push_back(std::move(*item));
+            array.items.push_back(std::move(*item));
             skip_space();
             if (consume("]"))
-                return Json{array};
+                return array;
             if (!consume(","))
                 return fail("expected , or ]");
         }
     }
 
     std::expected<Json, std::string> parse_object(int depth) {
-        auto object = std::make_shared<JsonObject>();
+        Json object;
+        object.kind = Json::Kind::Object;
         ++pos_;
         skip_space();
         if (consume("}"))
-            return Json{object};
+            return object;
         for (;;) {
             skip_space();
             if (pos_ >= text_.size() || text_[pos_] != '"')
@@ -111,10 +117,10 @@ private:
             auto item = parse_value(depth + 1);
             if (!item)
                 return item;
-            (*object)[std::move(*key)] = std::move(*item);
+            object.members.emplace_back(std::move(*key), std::move(*item));
             skip_space();
             if (consume("}"))
-                return Json{object};
+                return object;
             if (!consume(","))
                 return fail("expected , or }");
         }
@@ -229,11 +235,11 @@ private:
 }  // namespace
 
 const Json* Json::find(std::string_view key) const {
-    const JsonObject* members = object();
-    if (members == nullptr)
-        return nullptr;
-    auto it = members->find(key);
-    return it == members->end() ? nullptr : &it->second;
+    for (const auto& [name, value] : members) {
+        if (name == key)
+            return &value;
+    }
+    return nullptr;
 }
 
 std::expected<Json, std::string> parse_json(std::string_view text) {

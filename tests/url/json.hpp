@@ -3,36 +3,37 @@
 // A small JSON reader for the conformance data: enough for the web-platform-tests files.
 
 #include <expected>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 namespace taviq::url::test {
 
-struct Json;
-using JsonArray = std::vector<Json>;
-using JsonObject = std::map<std::string, Json, std::less<>>;
-
+// NOTE: arrays and objects are held in vectors rather than shared pointers, whose type_info comparison
+// mingw-w64's static libstdc++ defines a second time in C++23 mode.
 struct Json {
-    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<JsonArray>,
-                 std::shared_ptr<JsonObject>>
-        value;
+    enum class Kind { Null, Bool, Number, String, Array, Object };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+    std::vector<Json> items;
+    std::vector<std::pair<std::string, Json>> members;
 
-    bool is_null() const { return std::holds_alternative<std::nullptr_t>(value); }
-    const std::string* string() const { return std::get_if<std::string>(&value); }
-    const JsonArray* array() const {
-        auto p = std::get_if<std::shared_ptr<JsonArray>>(&value);
-        return p ? p->get() : nullptr;
-    }
-    const JsonObject* object() const {
-        auto p = std::get_if<std::shared_ptr<JsonObject>>(&value);
-        return p ? p->get() : nullptr;
-    }
+    bool is_null() const { return kind == Kind::Null; }
+    bool is_true() const { return kind == Kind::Bool && boolean; }
+    const std::string* string() const { return kind == Kind::String ? &text : nullptr; }
+    const std::vector<Json>* array() const { return kind == Kind::Array ? &items : nullptr; }
     // The member's value, or nullptr when this is not an object or has no such member.
     const Json* find(std::string_view key) const;
+
+    static Json of(std::string value) {
+        Json json;
+        json.kind = Kind::String;
+        json.text = std::move(value);
+        return json;
+    }
 };
 
 // Strings come out as UTF-8; a lone surrogate escape becomes U+FFFD, as a USVString conversion would.

@@ -63,9 +63,9 @@ std::vector<Row> rows_of(const std::optional<Json>& json, const std::string& pre
     std::vector<Row> rows;
     if (!json)
         return rows;
-    const JsonArray& items = *json->array();
+    const std::vector<Json>& items = *json->array();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].object() != nullptr)
+        if (items[i].kind == Json::Kind::Object)
             rows.push_back({prefix + "_" + std::to_string(i), items[i]});
     }
     if (rows.empty())
@@ -96,8 +96,7 @@ std::vector<Row> setter_rows(const std::string& attribute) {
         load_errors().push_back("setters_tests.json: no \"" + attribute + "\" cases");
         return {};
     }
-    Json wrapper{std::make_shared<JsonArray>(*cases->array())};
-    return rows_of(wrapper, "setters_" + attribute);
+    return rows_of(*cases, "setters_" + attribute);
 }
 
 std::string text(const Row& row, std::string_view key) {
@@ -106,7 +105,7 @@ std::string text(const Row& row, std::string_view key) {
 }
 
 bool is_true(const Json* value) {
-    return value != nullptr && std::get_if<bool>(&value->value) && std::get<bool>(value->value);
+    return value != nullptr && value->is_true();
 }
 
 // The URL API's attribute of that name.
@@ -288,11 +287,12 @@ TEST_P(DomainToAscii, MatchesExpected) {
         problems.push_back(std::string("failed with ") + std::string(name(url.error())) + ", expected \"" +
                            *output->string() + "\"");
     } else {
-        Json expected{
-            std::make_shared<JsonObject>(JsonObject{{"host", *output},
-                                                    {"hostname", *output},
-                                                    {"pathname", Json{std::string("/x")}},
-                                                    {"href", Json{"https://" + *output->string() + "/x"}}})};
+        Json expected;
+        expected.kind = Json::Kind::Object;
+        expected.members = {{"host", *output},
+                            {"hostname", *output},
+                            {"pathname", Json::of("/x")},
+                            {"href", Json::of("https://" + *output->string() + "/x")}};
         problems = differences(*url, expected);
     }
     if (auto listed = idna_expected_failures().find(input);
