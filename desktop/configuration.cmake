@@ -1,0 +1,30 @@
+# The application's identity and compiled-in settings: the one place they are written. The build
+# turns them into a header of constants for the program and, for Windows, the version resource
+# and the application manifest.
+
+set(TAVIQ_PRODUCT_NAME "TAVIQ")
+set(TAVIQ_VERSION "1.0.4")
+set(TAVIQ_IDENTIFIER "com.orenvaltis.taviq")
+set(TAVIQ_PUBLISHER "Oren Valtis")
+set(TAVIQ_PACKAGE_NAME "taviq")
+set(TAVIQ_DESCRIPTION "The room of Oren Valtis at orenvaltis.com, as a program of its own")
+# Every file of the front-end folder becomes the asset table; relative to this file.
+set(TAVIQ_FRONTEND_DIR "../app")
+# The bundle's icons, in order; the last is compiled into the executable as the program icon.
+set(TAVIQ_ICONS icons/32x32.png icons/128x128.png icons/128x128@2x.png icons/icon.ico)
+
+set(TAVIQ_HOME_ADDRESS "https://orenvaltis.com/" CACHE STRING "The built-in home address: the root of the site")
+
+# The start-at-login entry of the tray menu names the system it starts with.
+if(WIN32)
+  set(TAVIQ_START_AT_LOGIN_TEXT "Start with Windows")
+else()
+  set(TAVIQ_START_AT_LOGIN_TEXT "Start at login")
+endif()
+
+if(NOT TAVIQ_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  message(FATAL_ERROR "TAVIQ_VERSION is not a version of the form major.minor.patch: ${TAVIQ_VERSION}")
+endif()
+set(TAVIQ_VERSION_MAJOR ${CMAKE_MATCH_1})
+set(TAVIQ_VERSION_MINOR ${CMAKE_MATCH_2})
+set(TAVIQ_VERSION_PATCH ${CMAKE_MATCH_3})

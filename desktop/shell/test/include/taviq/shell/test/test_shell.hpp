@@ -1,0 +1,245 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "taviq/shell/app.hpp"
+#include "taviq/shell/platform.hpp"
+#include "taviq/shell/registry_autostart.hpp"
+#include "taviq/shell/test/memory_registry.hpp"
+
+namespace taviq::shell::test {
+
+// Everything the program asked of the shell, in order, as short lines ("window main",
+// "is_enabled", "item room", "tray taviq", "error ...").
+using Journal = std::vector<std::string>;
+
+// The process's arguments, environment and monotonic clock, all set by the test.
+class TestSystem final : public System {
+public:
+    TestSystem();
+
+    const std::vector<std::optional<std::string>>& arguments() const override { return arguments_; }
+    // Values are raw bytes, as a process inherits them; one that is not UTF-8 is not valid text.
+    std::optional<std::string> environment(std::string_view name) const override;
+    Instant now() const override { return now_; }
+
+    void set_arguments(std::vector<std::optional<std::string>> arguments) { arguments_ = std::move(arguments); }
+    void set_environment(std::string name, std::string value) {
+        environment_[std::move(name)] = std::move(value);
+    }
+    void unset_environment(const std::string& name) { environment_.erase(name); }
+    void advance(std::chrono::nanoseconds by) { now_ += by; }
+
+    Journal* journal = nullptr;
+
+private:
+    std::vector<std::optional<std::string>> arguments_;
+    std::map<std::string, std::string, std::less<>> environment_;
+    Instant now_;
+};
+
+// A window with its web view. Operations named in `failing` answer failure (and are still recorded).
+class TestWindow final : public Window {
+public:
+    explicit TestWindow(WindowOptions options);
+
+    std::string_view label() const override { return options_.label; }
+    Result<> show() override;
+    Result<> hide() override;
+    Result<> unminimize() override;
+    Result<> set_focus() override;
+    Result<> eval(std::string_view script) override;
+    Result<> navigate(const url::Url& address) override;
+
+    const WindowOptions& options() const { return options_; }
+    bool visible() const { return visible_; }
+    bool minimized() const { return minimized_; }
+    // The address of the page the web view shows.
+    const std::string& page() const { return page_; }
+    // "show", "hide", "unminimize", "set_focus", "eval <script>", "navigate <address>", in order.
+    const std::vector<std::string>& calls() const { return calls_; }
+    void clear_calls() { calls_.clear(); }
+
+    // What the page does: a navigation of the window's own page (a link, a form, a script), or a
+    // request for a new window. Text that does not parse as an absolute address is let through
+    // without asking the hook, as the web view's shell does. Answers whether the load proceeds.
+    bool page_navigates(std::string_view address);
+    bool page_opens_window(std::string_view address);
+    void minimize() { minimized_ = true; }
+
+    std::set<std::string> failing;
+
+private:
+    Result<> record(std::string call, std::string_view operation);
+
+    WindowOptions options_;
+    bool visible_;
+    bool minimized_ = false;
+    std::string page_;
+    std::vector<std::string> calls_;
+};
+
+class TestMenuItem : public MenuItem {
+public:
+    enum class Kind { Item, Check, Separator };
+    TestMenuItem(Kind item_kind, std::string item_id, std::string item_text, bool is_enabled)
+        : kind(item_kind), id(std::move(item_id)), text(std::move(item_text)), enabled(is_enabled) {}
+
+    Kind kind;
+    std::string id;
+    std::string text;
+    bool enabled;
+};
+
+class TestCheckItem final : public CheckItem {
+public:
+    TestCheckItem(std::string item_id, std::string item_text, bool is_enabled, bool is_checked)
+        : id(std::move(item_id)), text(std::move(item_text)), enabled(is_enabled), checked(is_checked) {}
+    Result<> set_checked(bool value) override;
+
+    std::string id;
+    std::string text;
+    bool enabled;
+    bool checked;
+    bool fail_set_checked = false;
+};
+
+class TestMenu final : public Menu {
+public:
+    explicit TestMenu(std::vector<std::shared_ptr<MenuItem>> menu_entries) : entries(std::move(menu_entries)) {}
+    std::vector<std::shared_ptr<MenuItem>> entries;
+};
+
+class TestOpener final : public Opener {
+public:
+    Result<> open(std::string_view address) override;
+    std::vector<std::string> opened;
+    bool fail = false;
+};
+
+// The application. `run` runs the setup step, then `while_running`, the test's stand-in for
+// the events the loop would deliver; it returns the status of exit or restart, 1 when the setup
+// step failed, and 255 when nothing ended the loop.
+class TestApp final : public App {
+public:
+    TestApp(TestSystem& system, MemoryRegistry& registry, Builder builder = {}, Context context = {},
+            std::string executable_path = "C:\\Program Files\\TAVIQ\\taviq.exe");
+
+    int run() override;
+    System& system() override { return system_; }
+    Result<> create_window(WindowOptions options) override;
+    TestWindow* window(std::string_view label) override;
+    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, bool enabled) override;
+    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, bool enabled,
+                                                         bool checked) override;
+    Result<std::shared_ptr<MenuItem>> create_separator() override;
+    Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> entries) override;
+    Result<> build_tray(TrayOptions options) override;
+    Autostart& autostart() override { return autostart_; }
+    Opener& opener() override { return opener_; }
+    void exit(int status) override;
+    void restart() override;
+
+    // Events, delivered as the loop would deliver them.
+    // A close request through the window-event rule; a close that is not prevented destroys the window.
+    void request_close(std::string_view label);
+    void tray_event(TrayEvent event);
+    void left_click() { tray_event({TrayEvent::Kind::Click, MouseButton::Left, ButtonState::Released}); }
+    // A click on a menu entry delivers its id; a separator delivers nothing.
+    void menu_click(std::string_view id);
+    void second_start(std::vector<std::string> arguments, std::string working_directory);
+
+    TestSystem& test_system() { return system_; }
+    const Builder& builder() const { return builder_; }
+    const Context& context() const { return context_; }
+    const std::optional<TrayOptions>& tray() const { return tray_; }
+    const TestMenu* menu() const;
+    TestCheckItem* check_item(std::string_view id) const;
+    std::optional<int> exit_status() const { return exit_status_; }
+    // The arguments the new copy was started with.
+    const std::optional<std::vector<std::optional<std::string>>>& restarted_with() const {
+        return restarted_with_;
+    }
+
+    Journal& journal;
+    TestOpener& open_with_system() { return opener_; }
+    // Operations that answer failure: "create_window", "create_item", "create_check_item",
+    // "create_separator", "create_menu", "build_tray".
+    std::set<std::string> failing;
+    std::function<void(TestApp&)> while_running;
+    // Called as a window is created, before it exists.
+    std::function<void(TestApp&, const WindowOptions&)> on_create_window;
+
+private:
+    class JournalingAutostart final : public Autostart {
+    public:
+        JournalingAutostart(RegistryAutostart autostart, Journal& journal)
+            : autostart_(std::move(autostart)), journal_(journal) {}
+        Result<bool> is_enabled() override;
+        Result<> enable() override;
+        Result<> disable() override;
+
+    private:
+        RegistryAutostart autostart_;
+        Journal& journal_;
+    };
+
+    Result<> check(std::string_view operation, std::string line);
+
+    Journal own_journal_;
+    TestSystem& system_;
+    Builder builder_;
+    Context context_;
+    JournalingAutostart autostart_;
+    TestOpener opener_;
+    std::map<std::string, std::unique_ptr<TestWindow>, std::less<>> windows_;
+    std::vector<std::shared_ptr<MenuItem>> items_;
+    std::optional<TrayOptions> tray_;
+    std::optional<int> exit_status_;
+    std::optional<std::vector<std::optional<std::string>>> restarted_with_;
+
+    friend class TestPlatform;
+    TestApp(TestSystem& system, MemoryRegistry& registry, Builder builder, Context context,
+            std::string executable_path, Journal& journal);
+};
+
+// The platform before the application exists. The app it builds is driven through `on_build`
+// (called before the loop runs) and `while_running`.
+class TestPlatform final : public Platform {
+public:
+    TestPlatform();
+
+    System& system() override { return system_; }
+    void write_error(std::string_view line) override;
+    Result<> run_on_thread(std::size_t stack_bytes, std::function<void()> work) override;
+    IconMetrics icon_metrics() override { return metrics; }
+    Result<IconBitmaps> load_program_icon(int width, int height) override;
+    Result<std::unique_ptr<App>> build(Builder builder, Context context) override;
+
+    TestSystem system_;
+    MemoryRegistry registry;
+    Journal journal;
+    std::vector<std::string> errors;  // every line written to the error stream
+
+    bool thread_fails = false;
+    IconMetrics metrics{32, 32};
+    // The program icon, by size; nullopt: it cannot be loaded. By default a drawn icon with alpha.
+    std::function<Result<IconBitmaps>(int width, int height)> program_icon;
+    std::optional<Error> build_failure;
+
+    std::function<void(TestApp&)> on_build;
+    std::function<void(TestApp&)> while_running;
+};
+
+// A program icon of the given size whose pixels are all one BGRA colour, with an empty mask.
+IconBitmaps solid_icon(int width, int height, std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a);
+
+}  // namespace taviq::shell::test

@@ -1,0 +1,113 @@
+// TAVIQ: the room of Oren Valtis as a program of its own. One window on the site, a tray icon with
+// a short menu, start at login (hidden), one copy per session.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "resources/context.hpp"
+#include "startup/hidden_start.hpp"
+#include "startup/home_address.hpp"
+#include "taviq/shell/entry.hpp"
+#include "tray/menu_commands.hpp"
+#include "tray/tray.hpp"
+#include "window/hidden.hpp"
+#include "window/main_window.hpp"
+#include "window/show_room.hpp"
+
+namespace taviq {
+namespace {
+
+constexpr std::size_t context_stack_bytes = 8 * 1024 * 1024;
+constexpr int start_failed = 1;
+
+// Another copy was started: bring this one's window forward, whatever it was started with.
+void on_second_start(shell::App& app, const std::vector<std::string>&, const std::string&) {
+    show_room(app);
+}
+
+// Closing the window hides it; the program lives on in the tray, which brings the window back.
+void on_window_event(shell::App& app, shell::Window& window, shell::WindowEvent& event) {
+    if (event.kind() != shell::WindowEvent::Kind::CloseRequested)
+        return;
+    event.prevent_close();
+    (void)window.hide();
+    if (auto* hidden = app.state().find<Hidden>())
+        hidden->store(app.system().now());
+}
+
+// A left click, on release, brings the window back; the right button opens the menu by itself.
+void on_tray_event(shell::App& app, const shell::TrayEvent& event) {
+    if (event.kind == shell::TrayEvent::Kind::Click && event.button == shell::MouseButton::Left &&
+        event.state == shell::ButtonState::Released) {
+        show_room(app);
+    }
+}
+
+// Runs once the event loop is ready. A failure's message is the line start-up prints.
+shell::Result<> setup(shell::App& app, const shell::Image* icon) {
+    const bool hidden_start = is_hidden_start(app.system().arguments());
+    app.state().manage<Hidden>(hidden_start ? std::optional(app.system().now()) : std::nullopt);
+
+    auto home = resolve_home_address(app.system());
+    if (!home)
+        return std::unexpected(home.error());
+
+    if (auto created = create_main_window(app, *home, hidden_start ? StartHidden::Yes : StartHidden::No, icon);
+        !created) {
+        return shell::failure("Failed to setup app: " + created.error().message);
+    }
+
+    const bool start_at_login = app.autostart().is_enabled().value_or(false);
+    if (!icon)
+        return shell::failure("TAVIQ has an icon");
+    if (auto built = build_tray(app, start_at_login, *icon, run_menu_command, on_tray_event); !built) {
+        return shell::failure("Failed to setup app: " + built.error().message);
+    }
+    return {};
+}
+
+}  // namespace
+
+// g++ 12 takes the inactive members of a moved std::variant for uninitialised (a false positive).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+int start(shell::Platform& platform) {
+    // The default window icon comes with the context; the window and the tray use it while the loop runs.
+    std::optional<shell::Image> icon;
+
+    shell::Builder builder;
+    builder.add_on(shell::SingleInstance{on_second_start})
+        .add_on(shell::StartAtLogin{{"--hidden"}})
+        .add_on(shell::OpenWithSystem{})
+        .setup([&](shell::App& app) {
+            auto done = setup(app, icon ? &*icon : nullptr);
+            if (!done)
+                platform.write_error(done.error().message);
+            return done;
+        })
+        .on_window_event(on_window_event);
+
+    std::optional<shell::Context> context;
+    if (!platform.run_on_thread(context_stack_bytes, [&] { context = resources::make_context(platform); })) {
+        platform.write_error("unable to create thread with 8MiB stack");
+        return start_failed;
+    }
+    icon = context->default_window_icon;
+
+    auto app = platform.build(std::move(builder), std::move(*context));
+    if (!app) {
+        platform.write_error("TAVIQ could not start: " + app.error().message);
+        return start_failed;
+    }
+    return (*app)->run();
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace taviq

@@ -1,0 +1,1 @@
+#error "the program reaches the platform only through the shell interface"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "taviq/configuration.hpp"
+#include "taviq/shell/app.hpp"
+#include "taviq/shell/image.hpp"
+#include "taviq/shell/tray.hpp"
+
+namespace taviq {
+
+struct MenuEntry {
+    enum class Kind { Item, CheckItem, Separator };
+    Kind kind;
+    std::string_view id;
+    std::string_view text;
+};
+
+// The tray menu, top to bottom. It never changes while the program runs, except for the check
+// mark of "boot".
+inline constexpr std::array<MenuEntry, 7> menu_entries{{
+    {MenuEntry::Kind::Item, "room", "Open the room"},
+    {MenuEntry::Kind::Item, "lees", "Open Read"},
+    {MenuEntry::Kind::Separator, "", ""},
+    {MenuEntry::Kind::CheckItem, "boot", configuration::start_at_login_text},
+    {MenuEntry::Kind::Separator, "", ""},
+    {MenuEntry::Kind::Item, "restart", "Restart TAVIQ"},
+    {MenuEntry::Kind::Item, "quit", "Quit TAVIQ"},
+}};
+
+// The menu handler, with the "boot" item whose check mark it keeps.
+using MenuCommandHandler = std::function<void(shell::App&, shell::CheckItem& boot, std::string_view id)>;
+
+// Builds the menu and the tray icon; "boot" starts checked when start at login is registered.
+shell::Result<> build_tray(shell::App& app, bool start_at_login, const shell::Image& icon,
+                           MenuCommandHandler on_menu_event, shell::TrayEventHandler on_tray_event);
+
+}  // namespace taviq

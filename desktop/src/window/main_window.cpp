@@ -1,0 +1,24 @@
+#include "window/main_window.hpp"
+
+#include "startup/home_address.hpp"
+#include "window/navigation.hpp"
+
+namespace taviq {
+
+shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartHidden hidden,
+                                   const shell::Image* icon) {
+    return app.create_window({
+        .label = std::string(main_window),
+        .title = "Oren Valtis",
+        .first_address = start_address(home),
+        .inner_size = {1400, 860},
+        .min_inner_size = {480, 360},
+        .visibility = hidden == StartHidden::Yes ? shell::Visibility::Hidden : shell::Visibility::Shown,
+        .icon = icon,
+        .on_navigation = [&app, home_origin = url::origin_of(home)](
+                             const url::Url& target) { return decide_navigation(app, home_origin, target); },
+        .on_new_window = [&app](const url::Url& target) { return decide_new_window(app, target); },
+    });
+}
+
+}  // namespace taviq
