@@ -16,6 +16,9 @@ namespace taviq::shell {
 
 class App;
 
+// Runs once, when the event loop is ready. On failure the loop ends at once and run() returns a
+// non-zero status; the program has already written its one line through Platform::write_error, so
+// the shell writes nothing more.
 using SetupStep = std::function<Result<>(App&)>;
 using WindowEventRule = std::function<void(App&, Window&, WindowEvent&)>;
 // Decompressed bytes of an embedded file by its key ("/index.html"), or nullopt.
