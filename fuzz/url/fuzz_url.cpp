@@ -1,0 +1,54 @@
+// Parses arbitrary bytes as a URL, alone and against a fixed base, and checks that what comes out is
+// stable: the href parses again to the same href, and the origin serialises the same way twice.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "taviq/url/origin.hpp"
+#include "taviq/url/url.hpp"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+void check(const taviq::url::Url& url) {
+    const std::string href = url.href();
+    auto again = taviq::url::parse(href);
+    require(again.has_value());
+    require(again->href() == href);
+    require(taviq::url::origin_of(url).serialize() == taviq::url::origin_of(url).serialize());
+    require(taviq::url::origin_of(*again).serialize() == taviq::url::origin_of(url).serialize());
+    // The URL API's attributes put back together give the href.
+    std::string rebuilt = url.protocol();
+    if (url.host)
+        rebuilt += "//";
+    if (!url.username.empty() || !url.password.empty())
+        rebuilt += url.username + (url.password.empty() ? "" : ":" + url.password) + "@";
+    rebuilt += url.host_text();
+    if (!url.host && !url.has_opaque_path() && url.pathname().starts_with("//"))
+        rebuilt += "/.";
+    rebuilt += url.pathname() + (url.query ? "?" + *url.query : "") + (url.fragment ? "#" + *url.fragment : "");
+    require(rebuilt == href);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const taviq::url::Url base = *taviq::url::parse("https://user:pw@orenvaltis.com:8443/some/page?x#y");
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+    if (auto url = taviq::url::parse(input))
+        check(*url);
+    if (auto url = taviq::url::parse(input, &base)) {
+        check(*url);
+        // The query setter keeps the URL stable too.
+        url->set_search(input.substr(0, input.size() / 2));
+        check(*url);
+    }
+    return 0;
+}
