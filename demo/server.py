@@ -59,6 +59,15 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A page that goes away mid-answer (a reload, the program ending) is no fault of the site.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class DemoSite:
     """The home origin and the other origin, each an HTTP server on 127.0.0.1."""
 
@@ -69,8 +78,7 @@ class DemoSite:
         self._log = []
         self._servers = []
         for kind in ("home", "other"):
-            server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _Handler)
-            server.daemon_threads = True
+            server = _Server(("127.0.0.1", 0), _Handler)
             server.site = self
             server.kind = kind
             self._servers.append(server)

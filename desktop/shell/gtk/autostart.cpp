@@ -53,13 +53,24 @@ bool says(GKeyFile* file, const char* key, bool value) {
 }
 
 Result<Reading> read_entry(const std::string& path) {
-    KeyFilePtr file(g_key_file_new());
+    gchar* raw_contents = nullptr;
+    gsize length = 0;
     GError* raw = nullptr;
-    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, &raw)) {
+    if (!g_file_get_contents(path.c_str(), &raw_contents, &length, &raw)) {
         GErrorPtr error(raw);
         if (g_error_matches(raw, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
             return Reading{};
         }
+        return failure(error->message);
+    }
+    GCharPtr contents(raw_contents);
+    // Desktop entries are UTF-8 throughout; GKeyFile itself only checks the values it is asked for.
+    if (!g_utf8_validate(contents.get(), static_cast<gssize>(length), nullptr)) {
+        return failure(path + ": not valid UTF-8");
+    }
+    KeyFilePtr file(g_key_file_new());
+    if (!g_key_file_load_from_data(file.get(), contents.get(), length, G_KEY_FILE_NONE, &raw)) {
+        GErrorPtr error(raw);
         return failure(path + ": " + error->message);
     }
     if (!g_key_file_has_group(file.get(), entry_group)) {

@@ -45,6 +45,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
 
     close_request_ = SignalConnection(window, "close-request", &on_close_request, this);
     decide_policy_ = SignalConnection(view, "decide-policy", &on_decide_policy, this);
+    create_ = SignalConnection(view, "create", &on_create, this);
 
     load(options_.first_address.href());
     if (options_.visibility == Visibility::Shown) {
@@ -55,6 +56,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
 WebWindow::~WebWindow() {
     close_request_.disconnect();
     decide_policy_.disconnect();
+    create_.disconnect();
     gtk_window_destroy(window_.get());
 }
 
@@ -112,16 +114,11 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
             allowed = window->decide_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
             break;
-        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-            auto* action = webkit_navigation_policy_decision_get_navigation_action(
-                WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-            auto target = parsed(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
-            if (target && window->options_.on_new_window) {
-                window->options_.on_new_window(*target);
-            }
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+            window->new_window_requested(webkit_navigation_policy_decision_get_navigation_action(
+                WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
             allowed = false;  // the program never opens a second window
             break;
-        }
         case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
             allowed = window->decide_main_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
             break;
@@ -132,6 +129,20 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
         webkit_policy_decision_ignore(decision);
     }
     return TRUE;
+}
+
+// Links with a target come as new-window decisions; window.open comes straight as "create", which
+// gets no web view back, so no window opens.
+GtkWidget* WebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+    static_cast<WebWindow*>(self)->new_window_requested(action);
+    return nullptr;
+}
+
+void WebWindow::new_window_requested(WebKitNavigationAction* action) {
+    auto target = parsed(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    if (target && options_.on_new_window) {
+        options_.on_new_window(*target);
+    }
 }
 
 // WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a

@@ -46,6 +46,8 @@ private:
     static gboolean on_close_request(GtkWindow*, gpointer self);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
+    static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+    void new_window_requested(WebKitNavigationAction* action);
     bool decide_navigation_action(WebKitNavigationPolicyDecision* decision);
     bool decide_main_response(WebKitResponsePolicyDecision* decision);
     void load(const std::string& address);
@@ -60,6 +62,7 @@ private:
     std::unordered_set<std::string> undecided_;
     SignalConnection close_request_;
     SignalConnection decide_policy_;
+    SignalConnection create_;
 };
 
 }  // namespace taviq::shell::gtk

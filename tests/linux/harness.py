@@ -1,0 +1,246 @@
+"""What the end-to-end tests run the real program in: a virtual X display with a window manager, a
+private session bus, a home of its own with a stand-in default browser, the demo site, and a
+stand-in tray host that calls the tray icon like a panel."""
+import os
+import queue
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from gi.repository import Gio, GLib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "demo"))
+from server import DemoSite  # noqa: E402
+
+APP_ID = "com.orenvaltis.taviq"
+
+
+def wait_until(condition, timeout=20.0, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return condition()
+
+
+class Session:
+    """One virtual desktop session; every process it starts ends with it."""
+
+    def __init__(self, tray_host=True):
+        self.dir = tempfile.mkdtemp(prefix="taviq-e2e-")
+        self.processes = []
+        self.env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "TAVIQ_URL", "TAVIQ_STALE_SECS"):
+            self.env.pop(name, None)
+        home = self._mkdir("home")
+        self.env.update({
+            "HOME": home,
+            "XDG_DATA_HOME": self._mkdir("home/.local/share"),
+            "XDG_CONFIG_HOME": self._mkdir("home/.config"),
+            "XDG_CACHE_HOME": self._mkdir("home/.cache"),
+            "XDG_CONFIG_DIRS": self._mkdir("etc-xdg"),
+            "XDG_RUNTIME_DIR": self._mkdir("runtime", 0o700),
+            "GDK_BACKEND": "x11",
+            "GDK_SCALE": "1",
+            "NO_AT_BRIDGE": "1",
+            "GTK_A11Y": "none",
+            "LIBGL_ALWAYS_SOFTWARE": "1",
+            "STANDIN_BROWSER_LOG": os.path.join(self.dir, "browser.log"),
+        })
+        try:
+            self._start_display()
+            self._start_bus()
+            self._install_browser()
+            self.site = DemoSite()
+            self.tray = None
+            if tray_host:
+                self.start_tray_host()
+        except BaseException:
+            self.close()
+            raise
+
+    def _mkdir(self, path, mode=0o755):
+        full = os.path.join(self.dir, path)
+        os.makedirs(full, mode=mode, exist_ok=True)
+        return full
+
+    def _spawn(self, args, **kwargs):
+        process = subprocess.Popen(args, env=self.env, start_new_session=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def _start_display(self):
+        read, write = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                    pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        self._spawn(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ok = wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True).returncode == 0)
+        if not ok:
+            raise RuntimeError("openbox did not start")
+
+    def _start_bus(self):
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        self.bus = Gio.DBusConnection.new_for_address_sync(self.env["DBUS_SESSION_BUS_ADDRESS"], flags, None, None)
+
+    def _install_browser(self):
+        applications = self._mkdir("home/.local/share/applications")
+        with open(os.path.join(applications, "standin-browser.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Stand-in browser\n"
+                    "Exec=%s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n"
+                    % os.path.join(HERE, "standin_browser.sh"))
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nx-scheme-handler/http=standin-browser.desktop\n"
+                    "x-scheme-handler/https=standin-browser.desktop\n")
+
+    # The stand-in tray host.
+    def start_tray_host(self):
+        self.tray = self._spawn([sys.executable, os.path.join(HERE, "tray_host.py")], stdout=subprocess.PIPE,
+                                text=True)
+        self._tray_lines = queue.Queue()
+        stream = self.tray.stdout
+        threading.Thread(target=lambda: [self._tray_lines.put(line) for line in stream], daemon=True).start()
+        if not self._tray_lines.get(timeout=20).startswith("watcher"):
+            raise RuntimeError("the tray host did not start")
+
+    def stop_tray_host(self):
+        self.tray.terminate()
+        self.tray.wait(10)
+        self.tray = None
+
+    def registered_item(self, timeout=20.0):
+        """The bus name of the next item that registers with the tray host."""
+        try:
+            line = self._tray_lines.get(timeout=timeout)
+        except queue.Empty:
+            return None
+        return line.split()[1] if line.startswith("registered") else None
+
+    def call(self, name, path, interface, method, parameters=None, reply=None):
+        result = self.bus.call_sync(name, path, interface, method, parameters,
+                                    GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE, 10000, None)
+        return result.unpack() if result is not None else None
+
+    def activate(self, item):
+        self.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
+
+    def item_property(self, item, name):
+        return self.call(item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+                         GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", name)), "(v)")[0]
+
+    def menu(self, item):
+        """The menu as the panel reads it: [(id, properties)] of the root's children."""
+        menu_path = self.item_property(item, "Menu")
+        revision, (root, props, children) = self.call(item, menu_path, "com.canonical.dbusmenu", "GetLayout",
+                                                      GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
+        return [(child[0], child[1]) for child in children]
+
+    def click_menu(self, item, label):
+        menu_path = self.item_property(item, "Menu")
+        for number, props in self.menu(item):
+            if props.get("label") == label:
+                self.call(item, menu_path, "com.canonical.dbusmenu", "Event",
+                          GLib.Variant("(isvu)", (number, "clicked", GLib.Variant("s", ""), 0)))
+                return
+        raise KeyError(label)
+
+    # The stand-in browser.
+    def opened(self):
+        try:
+            with open(self.env["STANDIN_BROWSER_LOG"]) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    # The program.
+    def start(self, program, *arguments, env=None, **kwargs):
+        full = dict(self.env, **(env or {}))
+        process = subprocess.Popen([program, *arguments], env=full, start_new_session=True,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def x(self, *args):
+        result = subprocess.run(list(args), env=self.env, capture_output=True, text=True)
+        return result.stdout if result.returncode == 0 else ""
+
+    def windows(self, title, pid=None):
+        args = ["xdotool", "search", "--name", "^%s$" % title]
+        if pid is not None:
+            args[2:2] = ["--all", "--pid", str(pid)]
+        return [int(w) for w in self.x(*args).split()]
+
+    def window_info(self, window):
+        info = {}
+        for line in self.x("xwininfo", "-id", str(window)).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return info
+
+    def mapped_window(self, title, timeout=20.0):
+        def find():
+            for window in self.windows(title):
+                if self.window_info(window).get("Map State") == "IsViewable":
+                    return window
+            return None
+        return wait_until(find, timeout)
+
+    def close_window(self, window):
+        subprocess.run(["wmctrl", "-i", "-c", hex(window)], env=self.env, check=True)
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in reversed(self.processes):
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+            for stream in (process.stdout, process.stderr):
+                if stream is not None:
+                    stream.close()
+        if hasattr(self, "site"):
+            self.site.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def program_processes(program):
+    """Pids of the processes running this executable."""
+    target = os.path.realpath(program)
+    pids = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink("/proc/%s/exe" % entry) == target:
+                    pids.append(int(entry))
+            except OSError:
+                pass
+    return sorted(pids)
+
+
+def kill(pid):
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass

@@ -1,0 +1,194 @@
+"""TAVIQ end to end: the real program, the real web engine, a real window manager, tray host and
+session bus, the demo site on 127.0.0.1 and a stand-in default browser."""
+import os
+import sys
+import time
+import unittest
+
+import harness
+from harness import Session, wait_until
+
+PROGRAM = os.environ["TAVIQ_PROGRAM"]
+TITLE = "Oren Valtis"
+
+
+class ProgramTest(unittest.TestCase):
+    tray_host = True
+
+    def setUp(self):
+        self.session = Session(tray_host=self.tray_host)
+        self.addCleanup(self.session.close)
+        self.site = self.session.site
+
+    def start(self, *arguments, env=None):
+        return self.session.start(PROGRAM, *arguments, env=dict({"TAVIQ_URL": self.site.home + "/"}, **(env or {})))
+
+    def started(self, *arguments, env=None):
+        """The program started and its page loaded, with its window and tray item."""
+        process = self.start(*arguments, env=env)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("load")), "the page did not load")
+        item = self.session.registered_item() if self.session.tray else None
+        return process, item
+
+    def quit(self, process, item):
+        self.session.click_menu(item, "Quit TAVIQ")
+        self.assertEqual(process.wait(20), 0)
+
+    def keys(self, window, *keys):
+        self.session.x("xdotool", "windowactivate", "--sync", str(window))
+        for key in keys:
+            self.session.x("xdotool", "key", "--clearmodifiers", key)
+            time.sleep(0.15)
+
+
+class StartTest(ProgramTest):
+    def test_window_shows_the_start_address(self):
+        process, item = self.started()
+        window = self.session.mapped_window(TITLE)
+        self.assertIsNotNone(window)
+        info = self.session.window_info(window)
+        self.assertEqual((info["Width"], info["Height"]), ("1400", "860"))
+        self.assertEqual(self.site.requests("/?taviqapp"), 1)
+        self.assertEqual(self.site.reports("bridge"), ["none"])
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("frame")), "the other origin's frame")
+        self.assertEqual(self.session.opened(), [])
+        self.quit(process, item)
+
+    def test_hidden_start_loads_the_page_without_a_window(self):
+        process, item = self.started("--hidden")
+        self.assertEqual(self.site.requests("/?taviqapp"), 1)
+        self.assertIsNone(self.session.mapped_window(TITLE, timeout=2))
+        self.session.activate(item)
+        self.assertIsNotNone(self.session.mapped_window(TITLE))
+        self.quit(process, item)
+
+    def test_second_start_brings_the_running_window_forward(self):
+        process, item = self.started("--hidden")
+        for arguments in (("--hidden",), ()):
+            with self.subTest(arguments=arguments):
+                second = self.start(*arguments)
+                self.assertEqual(second.wait(20), 0)
+                self.assertIsNotNone(self.session.mapped_window(TITLE))
+                self.assertEqual(len(self.session.windows(TITLE, pid=second.pid)), 0)
+                self.session.close_window(self.session.mapped_window(TITLE))
+                self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
+        self.assertIsNone(process.poll())
+        self.quit(process, item)
+
+    def test_cookie_survives_a_restart_of_the_program(self):
+        process, item = self.started()
+        self.assertEqual(self.site.reports("visits"), ["1"])
+        self.quit(process, item)
+        process, item = self.started()
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("visits") == ["1", "2"]))
+        self.quit(process, item)
+
+
+class NavigationTest(ProgramTest):
+    """Keyboard activation in the real engine; the home page's focus order is: Read, Another origin,
+    Read in a new window, window.open, Write."""
+
+    def test_links_and_new_windows(self):
+        process, item = self.started()
+        window = self.session.mapped_window(TITLE)
+        windows = self.session.windows(TITLE, pid=process.pid)
+        other, home = self.site.other, self.site.home
+        steps = [
+            ("another origin", ["Tab", "Tab", "Return"], other + "/"),
+            ("target _blank, same site", ["Tab", "Return"], home + "/read/"),
+            ("window.open", ["Tab", "space"], other + "/?popup"),
+            ("mailto", ["Tab", "Return"], None),
+        ]
+        expected = []
+        for name, keys, address in steps:
+            with self.subTest(name):
+                self.keys(window, *keys)
+                if address is not None:
+                    expected.append(address)
+                    self.assertTrue(wait_until(lambda: len(self.session.opened()) == len(expected), 10))
+                else:
+                    time.sleep(1.5)
+                self.assertEqual(self.session.opened(), expected)
+                self.assertEqual(self.session.windows(TITLE, pid=process.pid), windows)
+        self.assertEqual(self.site.requests("/", origin="other"), 0, "the window loaded the other origin")
+        self.assertEqual(self.site.reports("read"), [])
+        with self.subTest("same origin"):
+            self.keys(window, "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "Return")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))
+            self.assertEqual(self.site.reports("read"), [home + "/read/"])
+        self.quit(process, item)
+
+
+class TrayTest(ProgramTest):
+    def test_close_hides_and_activate_reloads_a_stale_page(self):
+        process, item = self.started(env={"TAVIQ_STALE_SECS": "0"})
+        window = self.session.mapped_window(TITLE)
+        self.session.close_window(window)
+        self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
+        self.assertIsNone(process.poll())
+        self.session.activate(item)
+        self.assertIsNotNone(self.session.mapped_window(TITLE))
+        self.assertTrue(self.site.wait_for(lambda: self.site.requests("/?taviqapp") == 2), "no reload")
+
+        self.session.close_window(window)
+        self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
+        for label, path in (("Open Read", "/read/?from=room"), ("Open the room", "/")):
+            with self.subTest(label):
+                self.session.click_menu(item, label)
+                self.assertTrue(self.site.wait_for(lambda: self.site.requests(path) == 1))
+                self.assertIsNotNone(self.session.mapped_window(TITLE))
+        time.sleep(1)
+        self.assertEqual(self.site.requests("/?taviqapp"), 2, "a page command reloaded as well")
+        self.assertEqual(self.site.requests("/read/?from=room"), 1)
+        self.quit(process, item)
+
+    def test_start_at_login_follows_the_entry_read_back(self):
+        process, item = self.started()
+        entry = os.path.join(self.session.env["XDG_CONFIG_DIRS"], "autostart", "TAVIQ.desktop")
+
+        def mark():
+            return dict(self.session.menu(item))[4]["toggle-state"]
+
+        self.assertEqual(dict(self.session.menu(item))[4]["label"], "Start at login")
+        self.assertEqual(mark(), 0)
+        self.session.click_menu(item, "Start at login")
+        self.assertTrue(wait_until(lambda: mark() == 1))
+        with open(entry) as f:
+            self.assertIn('Exec="%s" --hidden\n' % os.path.realpath(PROGRAM), f.read())
+        self.session.click_menu(item, "Start at login")
+        self.assertTrue(wait_until(lambda: mark() == 0))
+        self.assertFalse(os.path.exists(entry))
+        self.quit(process, item)
+
+    def test_restart_leaves_one_new_process_with_the_same_arguments(self):
+        process, item = self.started("--hidden", "--extra")
+        self.session.click_menu(item, "Restart TAVIQ")
+        self.assertEqual(process.wait(20), 0)
+        new_item = self.session.registered_item()
+        self.assertIsNotNone(new_item)
+        pid = int(new_item.split("-")[1])
+        self.addCleanup(lambda: harness.kill(pid))
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            arguments = f.read().split(b"\0")[1:-1]
+        self.assertEqual(arguments, [b"--hidden", b"--extra"])
+        self.assertEqual(harness.program_processes(PROGRAM), [pid])
+        self.assertTrue(self.site.wait_for(lambda: self.site.requests("/?taviqapp") == 2))
+        self.session.click_menu(new_item, "Quit TAVIQ")
+        self.assertTrue(wait_until(lambda: harness.program_processes(PROGRAM) == []))
+
+
+class NoTrayHostTest(ProgramTest):
+    tray_host = False
+
+    def test_close_minimises_when_no_tray_host_could_bring_the_window_back(self):
+        process = self.start()
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("load")))
+        window = self.session.mapped_window(TITLE)
+        self.session.close_window(window)
+        self.assertTrue(wait_until(lambda: "_NET_WM_STATE_HIDDEN" in self.session.x("xprop", "-id", str(window),
+                                                                                      "_NET_WM_STATE")))
+        self.assertIsNone(process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
