@@ -1,5 +1,5 @@
 // Sends the messages a test needs to another process's windows and prints what it finds, one line.
-//   probe window CLASS [TITLE]          visible=0|1 iconic=0|1 title=... client=WxH pid=N
+//   probe window CLASS|- [TITLE]        visible=0|1 iconic=0|1 title=... client=WxH pid=N frame=L,T,R,B
 //   probe copydata LAYOUT PIECE...      sends the pieces to the receiving window, joined by NUL
 //                                       (layout 0x607) or "|" (any other layout); prints the result
 //   probe hold-mutex NAME MILLISECONDS  holds the named mutex for a while ("holding" on stderr)
@@ -7,6 +7,7 @@
 //   probe tray-icon exists|delete       the tray window's icon in the notification area
 //   probe taskbar-created               broadcasts "TaskbarCreated"
 //   probe menu                          the entries of the open popup menu
+//   probe tooltip                       the text of the tooltip on show
 //   probe foreground                    the class of the foreground window
 
 #include <windows.h>
@@ -67,8 +68,11 @@ int wmain(int argc, wchar_t** argv) {
         GetClientRect(window, &client);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        std::printf("visible=%d iconic=%d title=%s client=%ldx%ld pid=%lu\n", IsWindowVisible(window) ? 1 : 0,
-                    IsIconic(window) ? 1 : 0, narrow(title).c_str(), client.right, client.bottom, process);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        std::printf("visible=%d iconic=%d title=%s client=%ldx%ld pid=%lu frame=%ld,%ld,%ld,%ld\n",
+                    IsWindowVisible(window) ? 1 : 0, IsIconic(window) ? 1 : 0, narrow(title).c_str(),
+                    client.right, client.bottom, process, frame.left, frame.top, frame.right, frame.bottom);
         return 0;
     }
     if (command == L"copydata" && argc >= 3) {
@@ -146,6 +150,27 @@ int wmain(int argc, wchar_t** argv) {
             }
         }
         std::printf("\n");
+        return 0;
+    }
+    if (command == L"tooltip") {
+        // The text of the tooltip on show, whichever process it belongs to.
+        std::wstring shown;
+        EnumWindows(
+            [](HWND window, LPARAM found) -> BOOL {
+                wchar_t name[64] = {};
+                GetClassNameW(window, name, 64);
+                if (std::wstring(name) != L"tooltips_class32" || !IsWindowVisible(window))
+                    return TRUE;
+                // GetWindowTextW reads only a foreign window's caption; the tooltip answers WM_GETTEXT.
+                wchar_t text[256] = {};
+                DWORD_PTR copied = 0;
+                SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
+                                    &copied);
+                *reinterpret_cast<std::wstring*>(found) = text;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&shown));
+        std::printf("tooltip=%s\n", narrow(shown).c_str());
         return 0;
     }
     if (command == L"foreground") {
