@@ -2,10 +2,10 @@
 // a short menu, start at login (hidden), one copy per session.
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "resources/context.hpp"
 #include "startup/hidden_start.hpp"
