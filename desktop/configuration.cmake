@@ -6,7 +6,8 @@ set(TAVIQ_PRODUCT_NAME "TAVIQ")
 set(TAVIQ_VERSION "1.0.4")
 set(TAVIQ_IDENTIFIER "com.orenvaltis.taviq")
 set(TAVIQ_PUBLISHER "Oren Valtis")
-set(TAVIQ_PACKAGE_NAME "taviq")
+set(TAVIQ_PACKAGE_NAME "taviq")  # the executable's name
+# The package's description, for whoever lists the package; the program itself never shows it.
 set(TAVIQ_DESCRIPTION "The room of Oren Valtis at orenvaltis.com, as a program of its own")
 # Every file of the front-end folder becomes the asset table; relative to this file.
 set(TAVIQ_FRONTEND_DIR "../app")
