@@ -177,7 +177,9 @@ Result<> GtkShellApp::build_tray(TrayOptions options) {
 
 void GtkShellApp::exit(int status) {
     exit_status_ = status;
-    g_application_release(G_APPLICATION(parts_.application.get()));
+    if (std::exchange(held_, false)) {
+        g_application_release(G_APPLICATION(parts_.application.get()));
+    }
     g_application_quit(G_APPLICATION(parts_.application.get()));
 }
 

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<StatusNotifierTray> tray_;
     SignalConnection command_line_;
     bool set_up_ = false;
+    bool held_ = true;
     int exit_status_ = 0;
 };
 

@@ -16,8 +16,8 @@ struct AutostartFolders {
 
 AutostartFolders autostart_folders_from_environment();
 
-// The Exec line of a desktop entry: the executable quoted, then the arguments, with the escapes
-// of the Desktop Entry Specification's Exec key ("%" doubled, quoted characters backslashed).
+// The Exec line of a desktop entry: the executable quoted, then the arguments, escaped as the
+// Exec key wants ("%" doubled; '"', '`', '$' and '\' backslashed inside quotes).
 std::string desktop_exec_line(std::string_view executable, const std::vector<std::string>& arguments);
 
 // Start at login through XDG Autostart: "<product>.desktop" in the machine-wide folder when the
