@@ -88,7 +88,9 @@ class Session:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
         self._spawn(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        ok = wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True).returncode == 0)
+        # A busy machine (parallel builds) can take a while to bring the window manager up.
+        ok = wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True).returncode == 0,
+                        timeout=60, step=0.2)
         if not ok:
             raise RuntimeError("openbox did not start")
 
