@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "domain_to_ascii.hpp"
 #include "host_parser.hpp"
@@ -22,36 +23,28 @@ int hex_value(char c) {
     return is_ascii_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-// https://url.spec.whatwg.org/#forbidden-host-code-point
-bool is_forbidden_host_code_point(char c) {
-    switch (c) {
-        case '\0':
-        case '\t':
-        case '\n':
-        case '\r':
-        case ' ':
-        case '#':
-        case '/':
-        case ':':
-        case '<':
-        case '>':
-        case '?':
-        case '@':
-        case '[':
-        case '\\':
-        case ']':
-        case '^':
-        case '|':
-            return true;
-        default:
-            return false;
+// https://url.spec.whatwg.org/#forbidden-host-code-point and
+// https://url.spec.whatwg.org/#forbidden-domain-code-point, as tables over bytes.
+struct ForbiddenCodePoints {
+    std::array<bool, 256> host{};
+    std::array<bool, 256> domain{};
+    constexpr ForbiddenCodePoints() {
+        for (char c : std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17))
+            host[static_cast<unsigned char>(c)] = true;
+        domain = host;
+        for (int b = 0; b <= 0x1F; ++b)
+            domain[b] = true;
+        domain['%'] = true;
+        domain[0x7F] = true;
     }
-}
+};
+constexpr ForbiddenCodePoints forbidden;
 
-// https://url.spec.whatwg.org/#forbidden-domain-code-point
+bool is_forbidden_host_code_point(char c) {
+    return forbidden.host[static_cast<unsigned char>(c)];
+}
 bool is_forbidden_domain_code_point(char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return is_forbidden_host_code_point(c) || byte <= 0x1F || c == '%' || byte == 0x7F;
+    return forbidden.domain[static_cast<unsigned char>(c)];
 }
 
 // https://url.spec.whatwg.org/#ipv4-number-parser
@@ -236,7 +229,7 @@ std::expected<Host, ParseError> parse_opaque_host(std::string_view input) {
 }
 
 void append_ipv4(std::string& out, std::uint32_t address) {
-    char text[16];
+    char text[20];
     char* end = text;
     for (int shift = 24; shift >= 0; shift -= 8) {
         end = std::to_chars(end, text + sizeof text, (address >> shift) & 0xFF).ptr;
@@ -293,19 +286,28 @@ std::expected<Host, ParseError> parse_host(std::string_view input, IsOpaque is_o
     if (is_opaque == IsOpaque::Yes)
         return parse_opaque_host(input);
 
-    // NOTE: the percent-decoding and UTF-8 decoding steps are skipped when they cannot change the input.
-    std::string decoded;
-    std::string_view domain = input;
-    if (input.find('%') != std::string_view::npos) {
-        decoded = percent_decode(input);
+    // NOTE: for ASCII without "%", percent-decoding and UTF-8 decoding change nothing and domain to
+    // ASCII only lower-cases: one pass does that and looks for forbidden domain code points.
+    std::expected<std::string, ParseError> ascii_domain(std::in_place, input.size(), '\0');
+    bool plain = true;
+    bool forbidden_seen = false;
+    for (std::size_t i = 0; i < input.size() && plain; ++i) {
+        auto byte = static_cast<unsigned char>(input[i]);
+        plain = byte < 0x80 && byte != '%';
+        forbidden_seen |= is_forbidden_domain_code_point(input[i]);
+        (*ascii_domain)[i] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    }
+    if (!plain) {
+        std::string decoded = percent_decode(input);
         if (!is_valid_utf8(decoded))
             decoded = replace_invalid_utf8(decoded);
-        domain = decoded;
+        ascii_domain = domain_to_ascii(decoded);
+        if (!ascii_domain)
+            return std::unexpected(ascii_domain.error());
+        forbidden_seen =
+            std::any_of(ascii_domain->begin(), ascii_domain->end(), is_forbidden_domain_code_point);
     }
-    auto ascii_domain = domain_to_ascii(domain);
-    if (!ascii_domain)
-        return std::unexpected(ascii_domain.error());
-    if (std::any_of(ascii_domain->begin(), ascii_domain->end(), is_forbidden_domain_code_point))
+    if (forbidden_seen)
         return std::unexpected(ParseError::DomainInvalidCodePoint);
     if (ends_in_a_number(*ascii_domain)) {
         auto address = parse_ipv4(*ascii_domain);
@@ -317,24 +319,30 @@ std::expected<Host, ParseError> parse_host(std::string_view input, IsOpaque is_o
 }
 
 // https://url.spec.whatwg.org/#concept-host-serializer
-std::string Host::serialize() const {
-    std::string out;
-    switch (kind()) {
+void append_serialized_host(std::string& out, const Host& host) {
+    switch (host.kind()) {
         case HostKind::Domain:
-            return std::get<Domain>(value).name;
+            out += std::get<Domain>(host.value).name;
+            break;
         case HostKind::Ipv4:
-            append_ipv4(out, std::get<Ipv4>(value).address);
-            return out;
+            append_ipv4(out, std::get<Ipv4>(host.value).address);
+            break;
         case HostKind::Ipv6:
             out += '[';
-            append_ipv6(out, std::get<Ipv6>(value).pieces);
+            append_ipv6(out, std::get<Ipv6>(host.value).pieces);
             out += ']';
-            return out;
+            break;
         case HostKind::Opaque:
-            return std::get<OpaqueHost>(value).name;
+            out += std::get<OpaqueHost>(host.value).name;
+            break;
         case HostKind::Empty:
             break;
     }
+}
+
+std::string Host::serialize() const {
+    std::string out;
+    append_serialized_host(out, *this);
     return out;
 }
 

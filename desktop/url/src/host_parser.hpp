@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <string>
 #include <string_view>
 
 #include "taviq/url/host.hpp"
@@ -13,5 +14,8 @@ enum class IsOpaque { No, Yes };
 
 // https://url.spec.whatwg.org/#concept-host-parser
 std::expected<Host, ParseError> parse_host(std::string_view input, IsOpaque is_opaque);
+
+// https://url.spec.whatwg.org/#concept-host-serializer, appended to out.
+void append_serialized_host(std::string& out, const Host& host);
 
 }  // namespace taviq::url

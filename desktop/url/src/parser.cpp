@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "host_parser.hpp"
 #include "percent_encoding.hpp"
@@ -61,6 +64,94 @@ bool is_double_dot_segment(std::string_view s) {
            equals_ignoring_ascii_case(s, "%2e%2e");
 }
 
+// A set of ASCII code points that a state looks for, as a table over bytes.
+class Delimiters {
+public:
+    constexpr explicit Delimiters(std::string_view code_points) {
+        for (char c : code_points)
+            table_[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool contains(char c) const { return table_[static_cast<unsigned char>(c)]; }
+
+private:
+    std::array<bool, 256> table_{};
+};
+
+constexpr Delimiters authority_end("@/?#");
+constexpr Delimiters special_authority_end("@/?#\\");
+constexpr Delimiters host_end(":[]/?#");
+constexpr Delimiters special_host_end(":[]/?#\\");
+constexpr Delimiters path_end("/?#");
+constexpr Delimiters special_path_end("/?#\\");
+
+// How a run of code points ends: at a delimiter of its state. On the way, code points in the run's
+// percent-encode set are encoded.
+class Run {
+public:
+    constexpr Run(const Delimiters& delimiters, const EncodeSet& encode_set) {
+        for (int b = 0; b < 256; ++b) {
+            auto c = static_cast<char>(b);
+            kind_[b] = delimiters.contains(c) ? ends : encode_set.contains(c) ? encoded : kept;
+        }
+    }
+
+    // Appends the run from `from` on to out and returns the index of its delimiter, or the input's size.
+    std::size_t append(std::string& out, std::string_view input, std::size_t from) const {
+        std::size_t start = from;
+        for (std::size_t i = from; i < input.size(); ++i) {
+            std::uint8_t kind = kind_[static_cast<unsigned char>(input[i])];
+            if (kind == kept)
+                continue;
+            out.append(input.data() + start, i - start);
+            if (kind == ends)
+                return i;
+            percent_encode_byte(out, static_cast<unsigned char>(input[i]));
+            start = i + 1;
+        }
+        out.append(input.data() + start, input.size() - start);
+        return input.size();
+    }
+
+private:
+    static constexpr std::uint8_t kept = 0, encoded = 1, ends = 2;
+    std::array<std::uint8_t, 256> kind_{};
+};
+
+constexpr Run path_run(path_end, path_set);
+constexpr Run special_path_run(special_path_end, path_set);
+constexpr Run opaque_path_run(Delimiters("?# "), c0_control_set);
+constexpr Run query_run(Delimiters("#"), query_set);
+constexpr Run special_query_run(Delimiters("#"), special_query_set);
+constexpr Run fragment_run(Delimiters(""), fragment_set);
+
+// Whether every byte is ASCII above the space: such input needs no trimming, no removal of tabs and
+// newlines and no UTF-8 check. Eight bytes at a time.
+bool is_printable_ascii(std::string_view input) {
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
+    constexpr std::uint64_t spaces = 0x2121212121212121;
+    std::size_t i = 0;
+    for (; i + 8 <= input.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, input.data() + i, 8);
+        // A byte below 0x21 borrows into its high bit; a byte above 0x7F has it set already.
+        if (((word - spaces) | word) & high_bits)
+            return false;
+    }
+    for (; i < input.size(); ++i) {
+        auto byte = static_cast<unsigned char>(input[i]);
+        if (byte <= 0x20 || byte >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The index of the first code point from `from` on that is in the set, or the input's size.
+std::size_t find_next(std::string_view input, std::size_t from, const Delimiters& set) {
+    while (from < input.size() && !set.contains(input[from]))
+        ++from;
+    return from;
+}
+
 bool is_c0_control_or_space(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
 }
@@ -108,31 +199,36 @@ enum class State {
 
 // https://url.spec.whatwg.org/#concept-basic-url-parser
 std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base) {
-    // Remove leading and trailing C0 control or space, then every ASCII tab or newline.
-    while (!raw_input.empty() && is_c0_control_or_space(raw_input.front()))
-        raw_input.remove_prefix(1);
-    while (!raw_input.empty() && is_c0_control_or_space(raw_input.back()))
-        raw_input.remove_suffix(1);
     std::string cleaned;
     std::string_view input = raw_input;
-    if (std::any_of(input.begin(), input.end(), is_ascii_tab_or_newline)) {
-        cleaned.reserve(input.size());
-        std::copy_if(input.begin(), input.end(), std::back_inserter(cleaned),
-                     [](char c) { return !is_ascii_tab_or_newline(c); });
-        input = cleaned;
-    }
-    // NOTE: the input arrives as UTF-8 bytes rather than code points; ill-formed sequences are read as
-    // U+FFFD, as a conversion to a scalar value string would. From here on the parser walks bytes,
-    // which is equivalent: every code point it tests for is ASCII, and every percent-encode set holds
-    // all non-ASCII code points.
-    if (!is_valid_utf8(input)) {
-        cleaned = replace_invalid_utf8(input);
-        input = cleaned;
+    if (!is_printable_ascii(input)) {
+        // Remove leading and trailing C0 control or space, then every ASCII tab or newline.
+        while (!input.empty() && is_c0_control_or_space(input.front()))
+            input.remove_prefix(1);
+        while (!input.empty() && is_c0_control_or_space(input.back()))
+            input.remove_suffix(1);
+        if (std::any_of(input.begin(), input.end(), is_ascii_tab_or_newline)) {
+            cleaned.reserve(input.size());
+            std::copy_if(input.begin(), input.end(), std::back_inserter(cleaned),
+                         [](char c) { return !is_ascii_tab_or_newline(c); });
+            input = cleaned;
+        }
+        // NOTE: the input arrives as UTF-8 bytes rather than code points; ill-formed sequences are read
+        // as U+FFFD, as a conversion to a scalar value string would. From here on the parser walks bytes,
+        // which is equivalent: every code point it tests for is ASCII, and every percent-encode set holds
+        // all non-ASCII code points.
+        if (!is_valid_utf8(input)) {
+            cleaned = replace_invalid_utf8(input);
+            input = cleaned;
+        }
     }
 
     Url url;
     State state = State::SchemeStart;
     std::string buffer;
+    // NOTE: in the authority and host states the buffer is always the stretch of input just read, so
+    // there it is kept as a view of the input instead.
+    std::string_view pending;
     bool at_sign_seen = false;
     bool inside_brackets = false;
     bool password_token_seen = false;
@@ -143,8 +239,8 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
     };
 
     for (std::ptrdiff_t pointer = 0;; ++pointer) {
-        const int c =
-            pointer < size ? static_cast<unsigned char>(input[static_cast<std::size_t>(pointer)]) : eof;
+        const auto at = static_cast<std::size_t>(pointer);
+        const int c = pointer < size ? static_cast<unsigned char>(input[at]) : eof;
         switch (state) {
             // https://url.spec.whatwg.org/#scheme-start-state
             case State::SchemeStart:
@@ -162,7 +258,7 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
                 if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
                     buffer += to_ascii_lower(c);
                 } else if (c == ':') {
-                    url.scheme = std::move(buffer);
+                    url.scheme = buffer;
                     buffer.clear();
                     special = is_special_scheme(url.scheme);
                     if (url.scheme == "file") {
@@ -292,10 +388,11 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
             // https://url.spec.whatwg.org/#authority-state
             case State::Authority:
                 if (c == '@') {
+                    std::string& userinfo = password_token_seen ? url.password : url.username;
                     if (at_sign_seen)
-                        buffer.insert(0, "%40");
+                        userinfo += "%40";
                     at_sign_seen = true;
-                    for (char code_point : buffer) {
+                    for (char code_point : pending) {
                         if (code_point == ':' && !password_token_seen) {
                             password_token_seen = true;
                             continue;
@@ -303,46 +400,52 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
                         append_percent_encoded(password_token_seen ? url.password : url.username, code_point,
                                                userinfo_set);
                     }
-                    buffer.clear();
+                    pending = {};
                 } else if (c == eof || c == '/' || c == '?' || c == '#' || (special && c == '\\')) {
-                    if (at_sign_seen && buffer.empty())
+                    if (at_sign_seen && pending.empty())
                         return std::unexpected(ParseError::HostMissing);
-                    pointer -= static_cast<std::ptrdiff_t>(buffer.size()) + 1;
-                    buffer.clear();
+                    pointer -= static_cast<std::ptrdiff_t>(pending.size()) + 1;
+                    pending = {};
                     state = State::Host;
                 } else {
-                    buffer += static_cast<char>(c);
+                    // NOTE: the run of code points up to the next one this state looks at is taken at once;
+                    // so in the states below.
+                    std::size_t end = find_next(input, at, special ? special_authority_end : authority_end);
+                    pending = input.substr(at - pending.size(), end - at + pending.size());
+                    pointer = static_cast<std::ptrdiff_t>(end) - 1;
                 }
                 break;
 
             // https://url.spec.whatwg.org/#host-state
             case State::Host:
                 if (c == ':' && !inside_brackets) {
-                    if (buffer.empty())
+                    if (pending.empty())
                         return std::unexpected(ParseError::HostMissing);
-                    auto host = parse_host(buffer, special ? IsOpaque::No : IsOpaque::Yes);
+                    auto host = parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes);
                     if (!host)
                         return std::unexpected(host.error());
                     url.host = std::move(*host);
-                    buffer.clear();
+                    pending = {};
                     state = State::Port;
                 } else if (c == eof || c == '/' || c == '?' || c == '#' || (special && c == '\\')) {
                     --pointer;
-                    if (special && buffer.empty())
+                    if (special && pending.empty())
                         return std::unexpected(ParseError::HostMissing);
-                    auto host = buffer.empty() ? std::expected<Host, ParseError>(Host{EmptyHost{}})
-                                               : parse_host(buffer, special ? IsOpaque::No : IsOpaque::Yes);
+                    auto host = pending.empty() ? std::expected<Host, ParseError>(Host{EmptyHost{}})
+                                                : parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes);
                     if (!host)
                         return std::unexpected(host.error());
                     url.host = std::move(*host);
-                    buffer.clear();
+                    pending = {};
                     state = State::PathStart;
                 } else {
                     if (c == '[')
                         inside_brackets = true;
                     if (c == ']')
                         inside_brackets = false;
-                    buffer += static_cast<char>(c);
+                    std::size_t end = find_next(input, at + 1, special ? special_host_end : host_end);
+                    pending = input.substr(at - pending.size(), end - at + pending.size());
+                    pointer = static_cast<std::ptrdiff_t>(end) - 1;
                 }
                 break;
 
@@ -482,7 +585,10 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
                     } else {
                         if (url.scheme == "file" && path.empty() && is_windows_drive_letter(buffer))
                             buffer[1] = ':';
-                        path.push_back(std::move(buffer));
+                        if (path.empty())
+                            path.reserve(
+                                static_cast<std::size_t>(std::count(input.begin() + at, input.end(), '/')) + 1);
+                        path.push_back(buffer);
                     }
                     buffer.clear();
                     if (c == '?') {
@@ -493,7 +599,8 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
                         state = State::Fragment;
                     }
                 } else {
-                    append_percent_encoded(buffer, static_cast<char>(c), path_set);
+                    std::size_t end = (special ? special_path_run : path_run).append(buffer, input, at);
+                    pointer = static_cast<std::ptrdiff_t>(end) - 1;
                 }
                 break;
 
@@ -512,8 +619,8 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
                     else
                         path += ' ';
                 } else if (c != eof) {
-                    append_percent_encoded(std::get<std::string>(url.path), static_cast<char>(c),
-                                           c0_control_set);
+                    std::size_t end = opaque_path_run.append(std::get<std::string>(url.path), input, at);
+                    pointer = static_cast<std::ptrdiff_t>(end) - 1;
                 }
                 break;
 
@@ -525,15 +632,17 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
                     url.fragment = std::string();
                     state = State::Fragment;
                 } else if (c != eof) {
-                    append_percent_encoded(*url.query, static_cast<char>(c),
-                                           special ? special_query_set : query_set);
+                    std::size_t end = (special ? special_query_run : query_run).append(*url.query, input, at);
+                    pointer = static_cast<std::ptrdiff_t>(end) - 1;
                 }
                 break;
 
             // https://url.spec.whatwg.org/#fragment-state
             case State::Fragment:
-                if (c != eof)
-                    append_percent_encoded(*url.fragment, static_cast<char>(c), fragment_set);
+                if (c != eof) {
+                    fragment_run.append(*url.fragment, input, at);
+                    pointer = size - 1;
+                }
                 break;
         }
         if (pointer >= size)

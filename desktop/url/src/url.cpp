@@ -1,5 +1,6 @@
 #include <charconv>
 
+#include "host_parser.hpp"
 #include "percent_encoding.hpp"
 #include "scheme.hpp"
 #include "taviq/url/url.hpp"
@@ -34,8 +35,16 @@ bool Url::is_special() const {
 // https://url.spec.whatwg.org/#concept-url-serializer
 std::string Url::serialize(bool exclude_fragment) const {
     std::string out;
-    out.reserve(scheme.size() + username.size() + password.size() + 32 + (query ? query->size() : 0) +
-                (fragment ? fragment->size() : 0));
+    std::size_t size = scheme.size() + username.size() + password.size() + 16 + (query ? query->size() : 0) +
+                       (fragment ? fragment->size() : 0);
+    if (host && host->kind() == HostKind::Domain)
+        size += std::get<Domain>(host->value).name.size();
+    if (const auto* opaque = std::get_if<std::string>(&path))
+        size += opaque->size();
+    else
+        for (const auto& segment : std::get<std::vector<std::string>>(path))
+            size += segment.size() + 1;
+    out.reserve(size);
     out += scheme;
     out += ':';
     const auto* segments = std::get_if<std::vector<std::string>>(&path);
@@ -49,7 +58,7 @@ std::string Url::serialize(bool exclude_fragment) const {
             }
             out += '@';
         }
-        out += host->serialize();
+        append_serialized_host(out, *host);
         if (port) {
             out += ':';
             append_port(out, *port);
@@ -79,7 +88,8 @@ std::string Url::protocol() const {
 std::string Url::host_text() const {
     if (!host)
         return {};
-    std::string out = host->serialize();
+    std::string out;
+    append_serialized_host(out, *host);
     if (port) {
         out += ':';
         append_port(out, *port);
