@@ -1,11 +1,13 @@
 // Parses arbitrary bytes as a URL, alone and against a fixed base, and checks that what comes out is
-// stable: the href parses again to the same href, and the origin serialises the same way twice.
+// stable: the href parses again to the same href, and the origin serialises the same way twice. Where
+// the fast path for common addresses takes the input, the state machine must make the same URL of it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "parser.hpp"
 #include "taviq/url/origin.hpp"
 #include "taviq/url/url.hpp"
 
@@ -36,12 +38,28 @@ void check(const taviq::url::Url& url) {
     require(rebuilt == href);
 }
 
+bool same(const taviq::url::Url& a, const taviq::url::Url& b) {
+    return a.scheme == b.scheme && a.username == b.username && a.password == b.password && a.host == b.host &&
+           a.port == b.port && a.path == b.path && a.query == b.query && a.fragment == b.fragment;
+}
+
+void check_fast_path(std::string_view input, const taviq::url::Url& base) {
+    taviq::url::Url fast;
+    if (!taviq::url::parse_common_shape(input, fast))
+        return;
+    auto alone = taviq::url::run_state_machine(input, nullptr);
+    auto with_base = taviq::url::run_state_machine(input, &base);
+    require(alone && same(*alone, fast));
+    require(with_base && same(*with_base, fast));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const taviq::url::Url base = *taviq::url::parse("https://user:pw@orenvaltis.com:8443/some/page?x#y");
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
+    check_fast_path(input, base);
     if (auto url = taviq::url::parse(input))
         check(*url);
     if (auto url = taviq::url::parse(input, &base)) {

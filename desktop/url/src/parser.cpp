@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host_parser.hpp"
+#include "parser.hpp"
 #include "percent_encoding.hpp"
 #include "scheme.hpp"
 #include "taviq/url/url.hpp"
@@ -221,8 +222,15 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
             cleaned = replace_invalid_utf8(input);
             input = cleaned;
         }
+        return run_state_machine(input, base);
     }
+    std::expected<Url, ParseError> result(std::in_place);
+    if (!parse_common_shape(input, *result))
+        result = run_state_machine(input, base);
+    return result;
+}
 
+std::expected<Url, ParseError> run_state_machine(std::string_view input, const Url* base) {
     Url url;
     State state = State::SchemeStart;
     std::string buffer;
