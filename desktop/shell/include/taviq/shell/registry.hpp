@@ -54,7 +54,8 @@ class Registry {
 public:
     virtual ~Registry() = default;
     virtual RegistryResult<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path,
-                                                              std::uint32_t access, Disposition disposition) = 0;
+                                                              std::uint32_t access,
+                                                              Disposition disposition) = 0;
 };
 
 }  // namespace taviq::shell

@@ -10,8 +10,9 @@
 namespace taviq::shell {
 
 // The message a second copy sends to the running one: its working directory and arguments.
-inline constexpr std::uint64_t second_copy_layout = 0x607;         // UTF-8, pieces after the directory NUL-separated
-inline constexpr std::uint64_t second_copy_legacy_layout = 0x606;  // up to the first NUL, pieces separated by "|"
+inline constexpr std::uint64_t second_copy_layout = 0x607;  // UTF-8, pieces after the directory NUL-separated
+inline constexpr std::uint64_t second_copy_legacy_layout =
+    0x606;  // up to the first NUL, pieces separated by "|"
 
 struct SecondCopyNames {
     std::u16string mutex;         // identifier + "-sim"
