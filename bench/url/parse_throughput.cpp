@@ -1,6 +1,6 @@
 // Times parse-and-href over a corpus file of lines "input[TAB base]", the way url_bench.mjs times the
 // same corpus in Node.js: the whole file in memory, one warm-up pass, then passes for at least a second.
-// Prints one JSON object: addresses, bytes, ns per address and MB/s.
+// Prints one JSON object: addresses, input bytes, the bytes of all hrefs, ns per address and MB/s.
 
 #include <chrono>
 #include <cstdio>
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     }
 
     using Clock = std::chrono::steady_clock;
-    std::size_t checksum = run_pass(lines);
+    const std::size_t href_bytes = run_pass(lines);
+    std::size_t checksum = 0;
     std::size_t passes = 0;
     const auto start = Clock::now();
     auto elapsed = Clock::duration::zero();
@@ -82,7 +83,9 @@ int main(int argc, char** argv) {
         static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
     const double addresses = static_cast<double>(lines.size() * passes);
     std::printf(
-        "{\"addresses\":%zu,\"bytes\":%zu,\"ns_per_address\":%.1f,\"mb_per_s\":%.2f,\"checksum\":%zu}\n",
-        lines.size(), bytes, ns / addresses, static_cast<double>(bytes * passes) / ns * 1e3, checksum);
+        "{\"addresses\":%zu,\"bytes\":%zu,\"href_bytes\":%zu,\"ns_per_address\":%.1f,\"mb_per_s\":%.2f,"
+        "\"checksum\":%zu}\n",
+        lines.size(), bytes, href_bytes, ns / addresses, static_cast<double>(bytes * passes) / ns * 1e3,
+        checksum);
     return 0;
 }

@@ -23,7 +23,8 @@ function pass() {
   return total;
 }
 
-let checksum = pass();
+const hrefBytes = pass();
+let checksum = 0;
 let passes = 0;
 const start = process.hrtime.bigint();
 let elapsed = 0n;
@@ -38,6 +39,7 @@ console.log(
   JSON.stringify({
     addresses: lines.length,
     bytes,
+    href_bytes: hrefBytes,
     ns_per_address: ns / (lines.length * passes),
     mb_per_s: ((bytes * passes) / ns) * 1e3,
     checksum,

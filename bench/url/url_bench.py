@@ -115,6 +115,7 @@ def main():
     corpora = [("urltestdata", wpt_corpus(args.wpt)), ("generated", generated_corpus(args.count))]
     print("%-12s %9s %12s %10s %12s %10s %7s" % ("corpus", "addresses", "ours ns/addr", "ours MB/s",
                                                "node ns/addr", "node MB/s", "ratio"))
+    notes = []
     with tempfile.TemporaryDirectory() as scratch:
         for name, lines in corpora:
             path = os.path.join(scratch, name + ".txt")
@@ -124,6 +125,12 @@ def main():
             print("%-12s %9d %12.1f %10.1f %12.1f %10.1f %6.2fx" % (
                 name, ours["addresses"], ours["ns_per_address"], ours["mb_per_s"], theirs["ns_per_address"],
                 theirs["mb_per_s"], theirs["ns_per_address"] / ours["ns_per_address"]))
+            if ours["href_bytes"] != theirs["href_bytes"]:
+                # Node.js follows an older edition of the URL Standard for a few inputs.
+                notes.append("%s: the hrefs differ in length, %d bytes here and %d in Node.js" % (
+                    name, ours["href_bytes"], theirs["href_bytes"]))
+    for note in notes:
+        print(note)
     return 0
 
 

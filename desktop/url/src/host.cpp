@@ -28,6 +28,9 @@ int hex_value(char c) {
 struct ForbiddenCodePoints {
     std::array<bool, 256> host{};
     std::array<bool, 256> domain{};
+    // For a domain's one pass over ASCII: what each byte is.
+    static constexpr std::uint8_t upper = 1, forbidden_in_domain = 2, not_plain = 4;
+    std::array<std::uint8_t, 256> ascii_kind{};
     constexpr ForbiddenCodePoints() {
         for (char c : std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17))
             host[static_cast<unsigned char>(c)] = true;
@@ -36,6 +39,11 @@ struct ForbiddenCodePoints {
             domain[b] = true;
         domain['%'] = true;
         domain[0x7F] = true;
+        for (int b = 0; b < 256; ++b) {
+            ascii_kind[b] = static_cast<std::uint8_t>((b >= 'A' && b <= 'Z' ? upper : 0) |
+                                                      (domain[b] ? forbidden_in_domain : 0) |
+                                                      (b >= 0x80 || b == '%' ? not_plain : 0));
+        }
     }
 };
 constexpr ForbiddenCodePoints forbidden;
@@ -288,15 +296,16 @@ std::expected<Host, ParseError> parse_host(std::string_view input, IsOpaque is_o
 
     // NOTE: for ASCII without "%", percent-decoding and UTF-8 decoding change nothing and domain to
     // ASCII only lower-cases: one pass does that and looks for forbidden domain code points.
-    std::expected<std::string, ParseError> ascii_domain(std::in_place, input.size(), '\0');
-    bool plain = true;
-    bool forbidden_seen = false;
-    for (std::size_t i = 0; i < input.size() && plain; ++i) {
-        auto byte = static_cast<unsigned char>(input[i]);
-        plain = byte < 0x80 && byte != '%';
-        forbidden_seen |= is_forbidden_domain_code_point(input[i]);
-        (*ascii_domain)[i] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    std::expected<std::string, ParseError> ascii_domain(std::in_place, input);
+    std::uint8_t seen = 0;
+    for (char& c : *ascii_domain) {
+        std::uint8_t kind = forbidden.ascii_kind[static_cast<unsigned char>(c)];
+        seen |= kind;
+        if (kind & ForbiddenCodePoints::upper)
+            c = static_cast<char>(c + ('a' - 'A'));
     }
+    bool plain = (seen & ForbiddenCodePoints::not_plain) == 0;
+    bool forbidden_seen = (seen & ForbiddenCodePoints::forbidden_in_domain) != 0;
     if (!plain) {
         std::string decoded = percent_decode(input);
         if (!is_valid_utf8(decoded))

@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstring>
 
 #include "host_parser.hpp"
 #include "percent_encoding.hpp"
@@ -33,49 +34,88 @@ bool Url::is_special() const {
 }
 
 // https://url.spec.whatwg.org/#concept-url-serializer
+// NOTE: the pieces are measured first and then copied into a string of that size in one go.
 std::string Url::serialize(bool exclude_fragment) const {
-    std::string out;
-    std::size_t size = scheme.size() + username.size() + password.size() + 16 + (query ? query->size() : 0) +
-                       (fragment ? fragment->size() : 0);
-    if (host && host->kind() == HostKind::Domain)
-        size += std::get<Domain>(host->value).name.size();
-    if (const auto* opaque = std::get_if<std::string>(&path))
-        size += opaque->size();
-    else
-        for (const auto& segment : std::get<std::vector<std::string>>(path))
-            size += segment.size() + 1;
-    out.reserve(size);
-    out += scheme;
-    out += ':';
+    std::string formatted_host;
+    std::string_view host_text;
+    if (host && host->kind() == HostKind::Domain) {
+        host_text = std::get<Domain>(host->value).name;
+    } else if (host && host->kind() == HostKind::Opaque) {
+        host_text = std::get<OpaqueHost>(host->value).name;
+    } else if (host) {
+        append_serialized_host(formatted_host, *host);
+        host_text = formatted_host;
+    }
+    char port_text[6];
+    std::size_t port_length =
+        port ? static_cast<std::size_t>(std::to_chars(port_text, port_text + 6, *port).ptr - port_text) : 0;
     const auto* segments = std::get_if<std::vector<std::string>>(&path);
+    const bool credentials = !username.empty() || !password.empty();
+    // Without "/.", a path starting with an empty segment would read back as a host.
+    const bool dot_slash = !host && segments != nullptr && segments->size() > 1 && (*segments)[0].empty();
+    const bool with_fragment = !exclude_fragment && fragment;
+
+    std::size_t size = scheme.size() + 1;
     if (host) {
-        out += "//";
-        if (!username.empty() || !password.empty()) {
-            out += username;
-            if (!password.empty()) {
-                out += ':';
-                out += password;
+        size += 2 + host_text.size() + (port ? 1 + port_length : 0);
+        if (credentials)
+            size += username.size() + (password.empty() ? 0 : 1 + password.size()) + 1;
+    }
+    size += dot_slash ? 2 : 0;
+    if (segments != nullptr) {
+        for (const auto& segment : *segments)
+            size += 1 + segment.size();
+    } else {
+        size += std::get<std::string>(path).size();
+    }
+    size += query ? 1 + query->size() : 0;
+    size += with_fragment ? 1 + fragment->size() : 0;
+
+    std::string out;
+    out.resize_and_overwrite(size, [&](char* p, std::size_t) {
+        auto put = [&p](std::string_view text) {
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+        };
+        char* const start = p;
+        put(scheme);
+        *p++ = ':';
+        if (host) {
+            put("//");
+            if (credentials) {
+                put(username);
+                if (!password.empty()) {
+                    *p++ = ':';
+                    put(password);
+                }
+                *p++ = '@';
             }
-            out += '@';
+            put(host_text);
+            if (port) {
+                *p++ = ':';
+                put(std::string_view(port_text, port_length));
+            }
         }
-        append_serialized_host(out, *host);
-        if (port) {
-            out += ':';
-            append_port(out, *port);
+        if (dot_slash)
+            put("/.");
+        if (segments != nullptr) {
+            for (const auto& segment : *segments) {
+                *p++ = '/';
+                put(segment);
+            }
+        } else {
+            put(std::get<std::string>(path));
         }
-    } else if (segments != nullptr && segments->size() > 1 && (*segments)[0].empty()) {
-        // Without this, a path starting with an empty segment would read back as a host.
-        out += "/.";
-    }
-    append_path(out, *this);
-    if (query) {
-        out += '?';
-        out += *query;
-    }
-    if (!exclude_fragment && fragment) {
-        out += '#';
-        out += *fragment;
-    }
+        if (query) {
+            *p++ = '?';
+            put(*query);
+        }
+        if (with_fragment) {
+            *p++ = '#';
+            put(*fragment);
+        }
+        return static_cast<std::size_t>(p - start);
+    });
     return out;
 }
 
