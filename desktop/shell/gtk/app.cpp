@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "resources.hpp"
+#include "window_icon.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -39,8 +40,8 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     if (!app->set_up_) {
         app->set_up_ = true;
         const auto& setup = app->parts_.builder.setup_step();
+        // The program has written its own line about a failed setup.
         if (auto done = setup ? setup(*app) : Result<>{}; !done) {
-            app->parts_.write_error("Failed to setup app: " + done.error().message);
             app->exit(1);
         }
         return 0;
@@ -91,18 +92,10 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
     if (auto ready = prepare_web_views(); !ready) {
         return ready;
     }
-    std::string icon_name;
-    if (options.icon != nullptr) {
-        auto installed = install_window_icon(*options.icon, parts_.context.identifier);
-        if (!installed) {
-            return std::unexpected(installed.error());
-        }
-        icon_name = *installed;
+    if (options.icon != nullptr && !usable_icon(*options.icon)) {
+        return failure("the window icon is empty");
     }
-    WindowServices services{parts_.application.get(),
-                            network_session_.get(),
-                            web_context_,
-                            icon_name,
+    WindowServices services{parts_.application.get(), network_session_.get(), web_context_,
                             [this](Window& window) { return close_requested(window); },
                             [this] { return tray_ != nullptr && tray_->host_present(); }};
     std::string label = options.label;

@@ -30,7 +30,6 @@ struct AppParts {
     std::string executable;                  // this program's executable, for restart
     std::vector<std::string> raw_arguments;  // as the process got them, for restart
     SecondStartCallback on_second_start;
-    std::function<void(std::string_view)> write_error;
 };
 
 // The running copy: a GtkApplication that owns the application id on the session bus.
@@ -69,7 +68,6 @@ private:
     GioOpener opener_;
     GObjectPtr<WebKitNetworkSession> network_session_;
     WebKitWebContext* web_context_ = nullptr;  // the default context, owned by WebKit
-    std::string icon_name_;
     std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> windows_;
     std::unique_ptr<StatusNotifierTray> tray_;
     SignalConnection command_line_;

@@ -109,16 +109,9 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
         single_instance != nullptr ? single_instance->on_second_start : nullptr;
     std::vector<std::string> launch_arguments =
         start_at_login != nullptr ? start_at_login->launch_arguments : std::vector<std::string>{};
-    AppParts parts{std::move(application),
-                   std::move(bus),
-                   system_,
-                   std::move(builder),
-                   std::move(context),
-                   nullptr,
-                   *executable,
-                   {},
-                   std::move(on_second_start),
-                   [this](std::string_view line) { write_error(line); }};
+    AppParts parts{std::move(application),    std::move(bus), system_,     std::move(builder),
+                   std::move(context),        nullptr,        *executable, {},
+                   std::move(on_second_start)};
     parts.autostart =
         std::make_unique<XdgAutostart>(autostart_folders_from_environment(), parts.context.product_name,
                                        *executable, std::move(launch_arguments));

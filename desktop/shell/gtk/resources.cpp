@@ -1,10 +1,5 @@
 #include "resources.hpp"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-#include <glib/gstdio.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -58,33 +53,6 @@ void serve_assets(WebKitWebContext* context, AssetLookup assets) {
     webkit_web_context_register_uri_scheme(context, asset_scheme, &on_asset_request,
                                            new AssetLookup(std::move(assets)),
                                            [](gpointer data) { delete static_cast<AssetLookup*>(data); });
-}
-
-Result<std::string> install_window_icon(const Image& icon, const std::string& name) {
-    if (icon.width == 0 || icon.height == 0 || icon.rgba.size() != std::size_t{icon.width} * icon.height * 4) {
-        return failure("the window icon is empty");
-    }
-    const std::string folder = std::string(g_get_user_data_dir()) + "/icons";
-    if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
-        return failure(folder + ": " + std::strerror(errno));
-    }
-    auto pixbuf = adopt(gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                 static_cast<int>(icon.width), static_cast<int>(icon.height),
-                                                 static_cast<int>(icon.width * 4), nullptr, nullptr));
-    gchar* png = nullptr;
-    gsize length = 0;
-    GError* raw = nullptr;
-    if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), &png, &length, "png", &raw, nullptr)) {
-        GErrorPtr error(raw);
-        return failure(std::string("the window icon cannot be encoded: ") + error->message);
-    }
-    GCharPtr owned(png);
-    const std::string path = folder + "/" + name + ".png";
-    if (!g_file_set_contents(path.c_str(), png, static_cast<gssize>(length), &raw)) {
-        GErrorPtr error(raw);
-        return failure(error->message);
-    }
-    return name;
 }
 
 }  // namespace taviq::shell::gtk

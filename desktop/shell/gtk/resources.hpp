@@ -2,11 +2,7 @@
 
 #include <webkit/webkit.h>
 
-#include <string>
-
 #include "taviq/shell/builder.hpp"
-#include "taviq/shell/image.hpp"
-#include "taviq/shell/result.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -14,9 +10,5 @@ namespace taviq::shell::gtk {
 inline constexpr const char* asset_scheme = "taviq-app";
 
 void serve_assets(WebKitWebContext* context, AssetLookup assets);
-
-// GTK takes window icons by name from the icon theme, so the image is written as an unthemed PNG
-// into the user's icon folder ($XDG_DATA_HOME/icons), which the theme searches. Answers the name.
-Result<std::string> install_window_icon(const Image& icon, const std::string& name);
 
 }  // namespace taviq::shell::gtk

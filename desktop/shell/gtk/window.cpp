@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include "window_icon.hpp"
+
 namespace taviq::shell::gtk {
 
 namespace {
@@ -27,9 +29,6 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     gtk_window_set_title(window, options_.title.c_str());
     gtk_window_set_default_size(window, static_cast<int>(options_.inner_size.width),
                                 static_cast<int>(options_.inner_size.height));
-    if (!services_.icon_name.empty()) {
-        gtk_window_set_icon_name(window, services_.icon_name.c_str());
-    }
 
     // Autoplay with sound needs no click, as in the program's other builds.
     auto policies =
@@ -43,6 +42,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
                                 static_cast<int>(options_.min_inner_size.height));
     gtk_window_set_child(window, GTK_WIDGET(view));
 
+    realize_ = SignalConnection(window, "realize", &on_realize, this);
     close_request_ = SignalConnection(window, "close-request", &on_close_request, this);
     decide_policy_ = SignalConnection(view, "decide-policy", &on_decide_policy, this);
     create_ = SignalConnection(view, "create", &on_create, this);
@@ -54,6 +54,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
 }
 
 WebWindow::~WebWindow() {
+    realize_.disconnect();
     close_request_.disconnect();
     decide_policy_.disconnect();
     create_.disconnect();
@@ -99,6 +100,13 @@ Result<> WebWindow::eval(std::string_view script) {
 Result<> WebWindow::navigate(const url::Url& address) {
     load(address.href());
     return {};
+}
+
+// GTK sets its own icon while it realises the window; this handler runs after it.
+void WebWindow::on_realize(GtkWidget* widget, gpointer self) {
+    if (const Image* icon = static_cast<WebWindow*>(self)->options_.icon) {
+        set_window_icon(GTK_WINDOW(widget), *icon);
+    }
 }
 
 gboolean WebWindow::on_close_request(GtkWindow*, gpointer self) {

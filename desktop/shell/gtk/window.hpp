@@ -19,7 +19,6 @@ struct WindowServices {
     GtkApplication* application = nullptr;
     WebKitNetworkSession* network_session = nullptr;
     WebKitWebContext* web_context = nullptr;
-    std::string icon_name;  // empty: no icon
     // Called on a close request; true when the window must stay.
     std::function<bool(Window&)> on_close_request;
     // Whether a tray host shows the tray icon, so that a hidden window can be brought back.
@@ -43,6 +42,7 @@ public:
     Result<> navigate(const url::Url& address) override;
 
 private:
+    static void on_realize(GtkWidget*, gpointer self);
     static gboolean on_close_request(GtkWindow*, gpointer self);
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
@@ -60,6 +60,7 @@ private:
     std::unordered_multiset<std::string> own_loads_;
     // Loads that may be a frame's, decided when their response shows whose they are.
     std::unordered_set<std::string> undecided_;
+    SignalConnection realize_;
     SignalConnection close_request_;
     SignalConnection decide_policy_;
     SignalConnection create_;
