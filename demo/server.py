@@ -110,7 +110,7 @@ class DemoSite:
                 values += urllib.parse.parse_qs(parsed.query, keep_blank_values=True).get(name, [])
         return values
 
-    def wait_for(self, condition, timeout=20.0):
+    def wait_for(self, condition, timeout=45.0):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if condition():

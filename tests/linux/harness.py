@@ -21,7 +21,12 @@ from server import DemoSite  # noqa: E402
 APP_ID = "com.orenvaltis.taviq"
 
 
-def wait_until(condition, timeout=20.0, step=0.05):
+# Waits are long: on a busy machine (parallel builds and tests) a first page load with software GL
+# can take many seconds. A condition that holds ends the wait at once.
+WAIT = 45.0
+
+
+def wait_until(condition, timeout=WAIT, step=0.05):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = condition()
@@ -105,11 +110,12 @@ class Session:
         applications = self._mkdir("home/.local/share/applications")
         with open(os.path.join(applications, "standin-browser.desktop"), "w") as f:
             f.write("[Desktop Entry]\nType=Application\nName=Stand-in browser\n"
-                    "Exec=%s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n"
+                    "Exec=%s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n"
                     % os.path.join(HERE, "standin_browser.sh"))
+        # It takes mailto: too, so that an address the program must not open would be seen.
         with open(os.path.join(self.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\nx-scheme-handler/http=standin-browser.desktop\n"
-                    "x-scheme-handler/https=standin-browser.desktop\n")
+                    "x-scheme-handler/https=standin-browser.desktop\nx-scheme-handler/mailto=standin-browser.desktop\n")
 
     # The stand-in tray host.
     def start_tray_host(self):
@@ -118,7 +124,7 @@ class Session:
         self._tray_lines = queue.Queue()
         stream = self.tray.stdout
         threading.Thread(target=lambda: [self._tray_lines.put(line) for line in stream], daemon=True).start()
-        if not self._tray_lines.get(timeout=20).startswith("watcher"):
+        if not self._tray_lines.get(timeout=WAIT).startswith("watcher"):
             raise RuntimeError("the tray host did not start")
 
     def stop_tray_host(self):
@@ -126,7 +132,7 @@ class Session:
         self.tray.wait(10)
         self.tray = None
 
-    def registered_item(self, timeout=20.0):
+    def registered_item(self, timeout=WAIT):
         """The bus name of the next item that registers with the tray host."""
         try:
             line = self._tray_lines.get(timeout=timeout)
@@ -195,13 +201,21 @@ class Session:
             info[key] = value.strip()
         return info
 
-    def mapped_window(self, title, timeout=20.0):
+    def mapped_window(self, title, timeout=WAIT):
         def find():
             for window in self.windows(title):
                 if self.window_info(window).get("Map State") == "IsViewable":
                     return window
             return None
         return wait_until(find, timeout)
+
+    def window_icon(self, window):
+        """The first image of the window's _NET_WM_ICON: (width, height, ARGB values)."""
+        out = self.x("xprop", "-id", str(window), "-notype", "32c", "_NET_WM_ICON")
+        values = [int(v) for v in out.partition("=")[2].replace("\n", "").split(",") if v.strip()]
+        if len(values) < 2:
+            return 0, 0, []
+        return values[0], values[1], values[2:2 + values[0] * values[1]]
 
     def close_window(self, window):
         subprocess.run(["wmctrl", "-i", "-c", hex(window)], env=self.env, check=True)
@@ -227,15 +241,20 @@ class Session:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def program_processes(program):
-    """Pids of the processes running this executable."""
+def program_processes(program, session):
+    """Pids of the processes running this executable in this session (on its bus): other tests may
+    run the same executable at the same time."""
     target = os.path.realpath(program)
+    marker = ("DBUS_SESSION_BUS_ADDRESS=" + session.env["DBUS_SESSION_BUS_ADDRESS"]).encode()
     pids = []
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
-                if os.readlink("/proc/%s/exe" % entry) == target:
-                    pids.append(int(entry))
+                if os.readlink("/proc/%s/exe" % entry) != target:
+                    continue
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    if marker in f.read().split(b"\0"):
+                        pids.append(int(entry))
             except OSError:
                 pass
     return sorted(pids)

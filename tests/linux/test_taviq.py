@@ -1,6 +1,7 @@
 """TAVIQ end to end: the real program, the real web engine, a real window manager, tray host and
 session bus, the demo site on 127.0.0.1 and a stand-in default browser."""
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -9,7 +10,18 @@ import harness
 from harness import Session, wait_until
 
 PROGRAM = os.environ["TAVIQ_PROGRAM"]
+PROGRAM_ICON = os.environ["TAVIQ_PROGRAM_ICON"]
 TITLE = "Oren Valtis"
+
+
+def program_icon(size):
+    """The program icon's image of that size, as _NET_WM_ICON holds it: one ARGB value a pixel."""
+    frames = subprocess.run(["identify", "-format", "%p %w\n", PROGRAM_ICON], capture_output=True, text=True,
+                            check=True).stdout.split("\n")
+    index = next(int(f.split()[0]) for f in frames if f and f.split()[1] == str(size))
+    rgba = subprocess.run(["convert", "%s[%d]" % (PROGRAM_ICON, index), "-depth", "8", "rgba:-"],
+                          capture_output=True, check=True).stdout
+    return [rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2] for i in range(0, len(rgba), 4)]
 
 
 class ProgramTest(unittest.TestCase):
@@ -32,7 +44,7 @@ class ProgramTest(unittest.TestCase):
 
     def quit(self, process, item):
         self.session.click_menu(item, "Quit TAVIQ")
-        self.assertEqual(process.wait(20), 0)
+        self.assertEqual(process.wait(45), 0)
 
     def keys(self, window, *keys):
         self.session.x("xdotool", "windowactivate", "--sync", str(window))
@@ -48,6 +60,9 @@ class StartTest(ProgramTest):
         self.assertIsNotNone(window)
         info = self.session.window_info(window)
         self.assertEqual((info["Width"], info["Height"]), ("1400", "860"))
+        width, height, pixels = self.session.window_icon(window)
+        self.assertEqual((width, height), (32, 32))
+        self.assertEqual(pixels, program_icon(32), "the window manager's icon is not the program icon")
         self.assertEqual(self.site.requests("/?taviqapp"), 1)
         self.assertEqual(self.site.reports("bridge"), ["none"])
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("frame")), "the other origin's frame")
@@ -67,7 +82,7 @@ class StartTest(ProgramTest):
         for arguments in (("--hidden",), ()):
             with self.subTest(arguments=arguments):
                 second = self.start(*arguments)
-                self.assertEqual(second.wait(20), 0)
+                self.assertEqual(second.wait(45), 0)
                 self.assertIsNotNone(self.session.mapped_window(TITLE))
                 self.assertEqual(len(self.session.windows(TITLE, pid=second.pid)), 0)
                 self.session.close_window(self.session.mapped_window(TITLE))
@@ -86,18 +101,24 @@ class StartTest(ProgramTest):
 
 class NavigationTest(ProgramTest):
     """Keyboard activation in the real engine; the home page's focus order is: Read, Another origin,
-    Read in a new window, window.open, Write."""
+    Read in a new window, window.open, Write, about:blank, A data: page, A page that leaves by script."""
+
+    def follow(self, window, number):
+        """Activates the home page's link of that number in the focus order, from a fresh page."""
+        self.keys(window, *["Tab"] * number, "Return")
 
     def test_links_and_new_windows(self):
         process, item = self.started()
         window = self.session.mapped_window(TITLE)
         windows = self.session.windows(TITLE, pid=process.pid)
         other, home = self.site.other, self.site.home
+        # Each step waits for the stand-in browser's next address, so an address that should have
+        # opened nothing (mailto:, first) would show up in the list before it.
         steps = [
-            ("another origin", ["Tab", "Tab", "Return"], other + "/"),
+            ("mailto", ["Tab"] * 5 + ["Return"], None),
+            ("another origin", ["shift+Tab"] * 3 + ["Return"], other + "/"),
             ("target _blank, same site", ["Tab", "Return"], home + "/read/"),
             ("window.open", ["Tab", "space"], other + "/?popup"),
-            ("mailto", ["Tab", "Return"], None),
         ]
         expected = []
         for name, keys, address in steps:
@@ -105,17 +126,52 @@ class NavigationTest(ProgramTest):
                 self.keys(window, *keys)
                 if address is not None:
                     expected.append(address)
-                    self.assertTrue(wait_until(lambda: len(self.session.opened()) == len(expected), 10))
-                else:
-                    time.sleep(1.5)
+                    self.assertTrue(wait_until(lambda: len(self.session.opened()) >= len(expected)))
                 self.assertEqual(self.session.opened(), expected)
                 self.assertEqual(self.session.windows(TITLE, pid=process.pid), windows)
         self.assertEqual(self.site.requests("/", origin="other"), 0, "the window loaded the other origin")
         self.assertEqual(self.site.reports("read"), [])
         with self.subTest("same origin"):
-            self.keys(window, "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "Return")
+            self.keys(window, *["shift+Tab"] * 3, "Return")
             self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))
             self.assertEqual(self.site.reports("read"), [home + "/read/"])
+        self.quit(process, item)
+
+    def test_about_blank_loads_and_data_is_left_to_the_engine(self):
+        process, item = self.started()
+        window = self.session.mapped_window(TITLE)
+        home = self.site.home
+        with self.subTest("about:blank"):
+            self.follow(window, 6)
+            # The room reports leaving only when another page replaces it in the window.
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("left") == [home + "/?taviqapp"]))
+            self.session.click_menu(item, "Open the room")
+            self.assertTrue(self.site.wait_for(lambda: home + "/" in self.site.reports("load")))
+        with self.subTest("data:"):
+            # The program lets data: through; WebKit itself keeps a page from taking the top frame to
+            # a data: address (as Chromium does), so the room is still the page a command replaces.
+            self.follow(window, 7)
+            self.session.click_menu(item, "Open Read")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("left") == [home + "/?taviqapp", home + "/"]))
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))
+            self.assertEqual(self.site.reports("data"), [])
+        self.assertEqual(self.session.opened(), [])
+        self.quit(process, item)
+
+    def test_a_script_cannot_take_the_window_to_another_origin(self):
+        process, item = self.started()
+        window = self.session.mapped_window(TITLE)
+        home, other = self.site.home, self.site.other
+        self.follow(window, 8)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("away") == [home + "/away/"]))
+        self.assertTrue(wait_until(self.session.opened))
+        # The window still shows the page that tried to leave: it is the one a page command replaces.
+        self.session.click_menu(item, "Open Read")
+        self.assertTrue(self.site.wait_for(lambda: home + "/away/" in self.site.reports("left")))
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))
+        self.assertEqual(self.session.opened(), [other + "/?script"])
+        self.assertEqual(self.site.reports("shown"), [], "the window showed the other origin")
+        self.assertTrue(self.site.reports("frame"), "the other origin's frame")
         self.quit(process, item)
 
 
@@ -137,7 +193,8 @@ class TrayTest(ProgramTest):
                 self.session.click_menu(item, label)
                 self.assertTrue(self.site.wait_for(lambda: self.site.requests(path) == 1))
                 self.assertIsNotNone(self.session.mapped_window(TITLE))
-        time.sleep(1)
+        # A reload asked for with a page command would have started before the last page's load event.
+        self.assertTrue(self.site.wait_for(lambda: self.site.home + "/" in self.site.reports("load")))
         self.assertEqual(self.site.requests("/?taviqapp"), 2, "a page command reloaded as well")
         self.assertEqual(self.site.requests("/read/?from=room"), 1)
         self.quit(process, item)
@@ -163,7 +220,7 @@ class TrayTest(ProgramTest):
     def test_restart_leaves_one_new_process_with_the_same_arguments(self):
         process, item = self.started("--hidden", "--extra")
         self.session.click_menu(item, "Restart TAVIQ")
-        self.assertEqual(process.wait(20), 0)
+        self.assertEqual(process.wait(45), 0)
         new_item = self.session.registered_item()
         self.assertIsNotNone(new_item)
         pid = int(new_item.split("-")[1])
@@ -171,10 +228,10 @@ class TrayTest(ProgramTest):
         with open("/proc/%d/cmdline" % pid, "rb") as f:
             arguments = f.read().split(b"\0")[1:-1]
         self.assertEqual(arguments, [b"--hidden", b"--extra"])
-        self.assertEqual(harness.program_processes(PROGRAM), [pid])
+        self.assertEqual(harness.program_processes(PROGRAM, self.session), [pid])
         self.assertTrue(self.site.wait_for(lambda: self.site.requests("/?taviqapp") == 2))
         self.session.click_menu(new_item, "Quit TAVIQ")
-        self.assertTrue(wait_until(lambda: harness.program_processes(PROGRAM) == []))
+        self.assertTrue(wait_until(lambda: harness.program_processes(PROGRAM, self.session) == []))
 
 
 class NoTrayHostTest(ProgramTest):
