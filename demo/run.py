@@ -69,7 +69,16 @@ def on_virtual_display(program, site, screenshot):
             print("run: TAVIQ showed no page on the virtual display", file=sys.stderr)
             return 1
         time.sleep(2)  # the first frames are painted after the load event
-        shot = subprocess.run(["xwd", "-silent", "-id", window[0]], env=env, capture_output=True, check=True).stdout
+        # The window manager's frame (title bar with the title and the icon) is the client window's
+        # ancestor that is a child of the root window.
+        frame = window[0]
+        while True:
+            tree = subprocess.run(["xwininfo", "-tree", "-id", frame], env=env, capture_output=True, text=True).stdout
+            parent = next((line.split()[3] for line in tree.splitlines() if "Parent window id:" in line), None)
+            if parent is None or "(the root window)" in tree.split("Parent window id:")[1].splitlines()[0]:
+                break
+            frame = parent
+        shot = subprocess.run(["xwd", "-silent", "-id", frame], env=env, capture_output=True, check=True).stdout
         subprocess.run(["convert", "xwd:-", screenshot], input=shot, check=True)
         print(screenshot, flush=True)
         return 0
