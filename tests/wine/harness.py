@@ -8,6 +8,7 @@ import os
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -21,7 +22,8 @@ class Process:
     def __init__(self, env, program, arguments, cwd=None):
         self.popen = subprocess.Popen(
             ["wine", os.path.abspath(program), *arguments], env=env, cwd=cwd,
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.popen.stdin.close()
         self.lines = queue.Queue()
         self.seen = []
         threading.Thread(target=self._read, daemon=True).start()
@@ -65,12 +67,37 @@ class Wine:
         self.root = tempfile.mkdtemp(prefix="taviq-wine-")
         self.prefix = os.path.join(self.root, "prefix")
         subprocess.run(["cp", "-a", fixture, self.prefix], check=True)
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        # One server for the prefix from the start: wine processes racing to start it can stall.
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True)
-        if self.display:
-            self._start_display()
+        # The prefix names its server's socket folder; the copy must have a server of its own.
+        if os.path.exists(os.path.join(self.prefix, "wineserver")):
+            os.remove(os.path.join(self.prefix, "wineserver"))
+        # No system fonts: Wine's own suffice, and every wine process would otherwise go through all
+        # the fonts that fontconfig knows (seconds each where some cannot be cached).
+        fonts = os.path.join(self.root, "fonts.conf")
+        with open(fonts, "w") as conf:
+            conf.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n")
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                        FONTCONFIG_FILE=fonts)
+        try:
+            if self.display:
+                self._start_display()
+            self._start_session()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
         return self
+
+    def _start_session(self):
+        # Wine's session (its server, services and desktop) comes up with the first process and goes
+        # down after the last; processes that start while it is coming up can stall. So one idle
+        # process holds the session for the whole test, and the test begins once it is up. The
+        # server comes first, on its own, so that no two processes race to start it.
+        subprocess.run(["wineserver", "-p5"], env=self.env, check=True)
+        self.keeper = subprocess.Popen(["wine", "cmd.exe", "/k"], env=self.env, stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.services.append(self.keeper)
+        with open(os.path.join(self.root, "session.log"), "w") as log:
+            subprocess.run(["wine", "cmd.exe", "/c", "exit", "0"], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=log, stderr=log, timeout=120, check=True)
 
     def _start_display(self):
         read, write = os.pipe()
@@ -93,6 +120,7 @@ class Wine:
             if process.alive():
                 process.popen.kill()
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, stderr=subprocess.DEVNULL)
         for process in self.processes:
             try:
                 process.popen.wait(timeout=10)
@@ -114,9 +142,39 @@ class Wine:
 
     def run(self, program, *arguments, timeout=30):
         """Runs a console helper to its end and returns its output's last line."""
-        done = subprocess.run(["wine", program, *arguments], env=self.env, capture_output=True, timeout=timeout)
+        # Standard input is a pipe held open: at its end of file (or /dev/null) wine takes seconds to
+        # start a console program.
+        read, write = os.pipe()
+        try:
+            done = subprocess.run(["wine", program, *arguments], env=self.env, stdin=read, capture_output=True,
+                                  timeout=timeout)
+        finally:
+            os.close(read)
+            os.close(write)
         out = done.stdout.decode("utf-8", "replace").strip().splitlines()
         return out[-1] if out else ""
+
+    def running(self, name):
+        """The command lines of this prefix's running Windows processes whose program is `name`."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as environ:
+                    if f"WINEPREFIX={self.prefix}".encode() not in environ.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    arguments = cmdline.read().decode("utf-8", "replace").split("\0")
+            except OSError:
+                continue
+            while arguments and arguments[-1] == "":
+                arguments.pop()  # Wine leaves room after the arguments
+            while arguments and re.search(r"/wine(64)?(-preloader)?$", arguments[0]):
+                arguments.pop(0)  # a process started from Linux shows its loader first
+            if arguments:
+                arguments[0] = arguments[0].replace("/", "\\")
+            if arguments and arguments[0].lower().endswith("\\" + name.lower()):
+                found.append(arguments)
+        return found
 
     def until(self, condition, timeout=10, what="condition"):
         deadline = time.monotonic() + timeout
@@ -130,6 +188,8 @@ class Wine:
 
 def main(tests):
     """Runs each named test function and prints a summary; the exit status tells the outcome."""
+    # A termination (CTest's time-out) still ends what the test started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     failed = 0
     for test in tests:
         start = time.monotonic()

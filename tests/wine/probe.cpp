@@ -1,5 +1,6 @@
 // Sends the messages a test needs to another process's windows and prints what it finds, one line.
 //   probe window CLASS|- [TITLE]        visible=0|1 iconic=0|1 title=... client=WxH pid=N frame=L,T,R,B
+//   probe resize CLASS WIDTH HEIGHT     asks for that frame size; prints the client size it got
 //   probe copydata LAYOUT PIECE...      sends the pieces to the receiving window, joined by NUL
 //                                       (layout 0x607) or "|" (any other layout); prints the result
 //   probe hold-mutex NAME MILLISECONDS  holds the named mutex for a while ("holding" on stderr)
@@ -73,6 +74,17 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("visible=%d iconic=%d title=%s client=%ldx%ld pid=%lu frame=%ld,%ld,%ld,%ld\n",
                     IsWindowVisible(window) ? 1 : 0, IsIconic(window) ? 1 : 0, narrow(title).c_str(),
                     client.right, client.bottom, process, frame.left, frame.top, frame.right, frame.bottom);
+        return 0;
+    }
+    if (command == L"resize" && argc >= 5) {
+        HWND window = FindWindowW(argv[2], nullptr);
+        if (window == nullptr)
+            return fail("no-window");
+        SetWindowPos(window, nullptr, 0, 0, static_cast<int>(number(argv[3])),
+                     static_cast<int>(number(argv[4])), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        GetClientRect(window, &client);
+        std::printf("client=%ldx%ld\n", client.right, client.bottom);
         return 0;
     }
     if (command == L"copydata" && argc >= 3) {

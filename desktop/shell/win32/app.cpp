@@ -10,11 +10,8 @@
 
 namespace taviq::shell::win32 {
 
-Win32App::Win32App(ProcessSystem& system, ErrorWriter write_error, Builder builder, Context context)
-    : system_(system),
-      write_error_(std::move(write_error)),
-      builder_(std::move(builder)),
-      context_(std::move(context)) {}
+Win32App::Win32App(ProcessSystem& system, Builder builder, Context context)
+    : system_(system), builder_(std::move(builder)), context_(std::move(context)) {}
 
 Win32App::~Win32App() {
     clean_up();
@@ -42,10 +39,9 @@ Result<> Win32App::initialise() {
 
 int Win32App::run() {
     if (const auto& setup = builder_.setup_step()) {
-        if (auto done = setup(*this); !done) {
-            write_error_("Failed to setup app: " + done.error().message);
+        // The program has written its line about the failure.
+        if (!setup(*this))
             return 1;
-        }
     }
     MSG message{};
     BOOL got = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,9 +20,7 @@ namespace taviq::shell::win32 {
 // The application on Win32: the main thread's message loop, its windows, the tray and the add-ons.
 class Win32App final : public App {
 public:
-    using ErrorWriter = std::function<void(std::string_view line)>;
-
-    Win32App(ProcessSystem& system, ErrorWriter write_error, Builder builder, Context context);
+    Win32App(ProcessSystem& system, Builder builder, Context context);
     ~Win32App() override;
 
     // Joins the thread's COM apartment and initialises the add-ons in their order. A second copy
@@ -55,7 +52,6 @@ private:
 
     ComApartment com_;
     ProcessSystem& system_;
-    ErrorWriter write_error_;
     Builder builder_;
     Context context_;
     Win32Registry registry_;

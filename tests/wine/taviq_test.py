@@ -1,0 +1,112 @@
+"""taviq.exe itself under Wine, on the stand-in WebView2 runtime: its window, its tray, a second
+start, Quit and Restart."""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+from harness import Wine, main
+
+EXE, PROBE, RUNTIME = sys.argv[1], sys.argv[2], sys.argv[3]
+RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
+CALLBACK = "0x8001"  # the tray icon's callback message
+WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE = "0x10", "0x112", "0xF060"
+WM_LBUTTONUP, WM_RBUTTONUP = "0x202", "0x205"
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Taviq(Wine):
+    def __enter__(self):
+        super().__enter__()
+        self.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = windows_path(RUNTIME)
+        self.env["TAVIQ_STAND_IN_JOURNAL"] = windows_path(os.path.join(self.root, "journal.txt"))
+        return self
+
+    def window(self, *window):
+        found = re.match(r"visible=(\d) iconic=\d title=(.*) client=(\d+)x(\d+) pid=(\d+)",
+                         self.run(PROBE, "window", *window))
+        return found and {"visible": found.group(1) == "1", "title": found.group(2),
+                          "client": (int(found.group(3)), int(found.group(4))), "pid": found.group(5)}
+
+    def main_window(self, visible=None):
+        """The main window once it exists (and has the visibility asked for)."""
+        return self.until(lambda: (lambda state: state if state and visible in (None, state["visible"]) else None)(
+            self.window("taviq-window")), what=f"main window (visible={visible})")
+
+    def choose(self, steps):
+        """Opens the tray menu and chooses the entry `steps` below the first one, by keyboard."""
+        self.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_RBUTTONUP)
+        line = self.until(lambda: (lambda found: found if found.startswith("visible=1") else "")(
+            self.run(PROBE, "window", "#32768")), what="tray menu")
+        left, top = map(int, re.search(r"frame=(-?\d+),(-?\d+)", line).groups())
+        subprocess.run(["xdotool", "mousemove", str(left + 15), str(top + 10)], env=self.env, check=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", *(["Down"] * steps), "Return"], env=self.env, check=True)
+
+
+def test_window_is_the_room_and_a_close_request_hides_it():
+    with Taviq() as wine:
+        taviq = wine.start(EXE)
+        window = wine.main_window(visible=True)
+        assert window["title"] == "Oren Valtis" and window["client"] == (1400, 860), window
+        assert wine.run(PROBE, "tray-icon", "exists") == "present"
+        # The user cannot make the client area smaller than 480 x 360.
+        client = wine.run(PROBE, "resize", "taviq-window", "100", "100")
+        width, height = map(int, re.match(r"client=(\d+)x(\d+)", client).groups())
+        assert width >= 480 and height >= 360, client
+
+        for close in ([WM_CLOSE, "0", "0"], [WM_SYSCOMMAND, SC_CLOSE, "0"]):
+            wine.run(PROBE, "post", "taviq-window", *close)
+            wine.main_window(visible=False)
+            assert taviq.alive() and wine.run(PROBE, "tray-icon", "exists") == "present"
+            # A left-button release on the icon brings the window back.
+            wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_LBUTTONUP)
+            wine.main_window(visible=True)
+        journal = open(os.path.join(wine.root, "journal.txt"), encoding="utf-8").read()
+        assert re.search(r"^user-data-folder\t.*\\AppData\\Local\\com\.orenvaltis\.taviq\texists$", journal, re.M)
+
+
+def test_second_start_brings_back_a_hidden_window_and_gives_way():
+    with Taviq() as wine:
+        taviq = wine.start(EXE, "--hidden")
+        wine.main_window()
+        time.sleep(1)
+        assert not wine.main_window()["visible"], "shown at a hidden start"
+        running = wine.window(*RECEIVER)["pid"]
+        second = wine.start(EXE, "--hidden")
+        assert second.wait(30) == 0
+        wine.main_window(visible=True)
+        assert wine.window(*RECEIVER)["pid"] == running and taviq.alive()
+        assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
+
+
+def test_quit_ends_with_status_0_while_hidden():
+    with Taviq() as wine:
+        taviq = wine.start(EXE, "--hidden")
+        wine.main_window(visible=False)
+        wine.choose(4)  # room, lees, boot, restart, quit
+        assert taviq.wait(30) == 0
+
+
+def test_restart_leaves_one_new_process_with_the_same_arguments():
+    with Taviq() as wine:
+        taviq = wine.start(EXE, "--hidden", "two words")
+        wine.main_window(visible=False)
+        old = wine.window(*RECEIVER)["pid"]
+        wine.choose(3)
+        assert taviq.wait(30) == 0
+        wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
+        assert not wine.main_window()["visible"]
+        running = wine.until(lambda: wine.running("taviq.exe"), what="new process")
+        assert len(running) == 1 and running[0][1:] == ["--hidden", "two words"], running
+
+
+if __name__ == "__main__":
+    main([test_window_is_the_room_and_a_close_request_hides_it,
+          test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
+          test_restart_leaves_one_new_process_with_the_same_arguments])
