@@ -101,7 +101,8 @@ class StartTest(ProgramTest):
 
 class NavigationTest(ProgramTest):
     """Keyboard activation in the real engine; the home page's focus order is: Read, Another origin,
-    Read in a new window, window.open, Write, about:blank, A data: page, A page that leaves by script."""
+    Read in a new window, window.open, Write, about:blank, A data: page, A page that leaves by script,
+    A page that writes by script."""
 
     def follow(self, window, number):
         """Activates the home page's link of that number in the focus order, from a fresh page."""
@@ -172,6 +173,16 @@ class NavigationTest(ProgramTest):
         self.assertEqual(self.session.opened(), [other + "/?script"])
         self.assertEqual(self.site.reports("shown"), [], "the window showed the other origin")
         self.assertTrue(self.site.reports("frame"), "the other origin's frame")
+        self.quit(process, item)
+
+    def test_a_script_sending_the_window_to_mailto_opens_nothing_and_the_page_stays(self):
+        process, item = self.started()
+        window = self.session.mapped_window(TITLE)
+        page = self.site.home + "/away/?mail"
+        self.follow(window, 9)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("stayed") == [page]))
+        self.assertEqual(self.site.reports("left"), [self.site.home + "/?taviqapp"])
+        self.assertEqual(self.session.opened(), [])
         self.quit(process, item)
 
 

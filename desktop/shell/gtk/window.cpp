@@ -158,6 +158,8 @@ void WebWindow::new_window_requested(WebKitNavigationAction* action) {
 // anything done under a user gesture are taken as the page's own and decided at once. The rest
 // (iframes being filled, scripts and redirects without a gesture) go ahead, and the response of
 // the page's main resource, which WebKit does mark, decides those that turn out to be the page's.
+// Only network addresses get such a response; any other address is decided at once, since a
+// refused one let through would end in WebKit's error page in place of the page.
 bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decision) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -170,7 +172,10 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
     if (requested) {
         own_loads_.erase(own);
     }
-    if (!requested && webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
+    const std::string protocol = target->protocol();
+    const bool answered = protocol == "http:" || protocol == "https:" || protocol == "blob:";
+    if (!requested && answered &&
+        webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
         !webkit_navigation_action_is_user_gesture(action)) {
         undecided_.insert(uri);
         return true;
