@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+
 #include "icons.hpp"
+#include "main_window.hpp"
+#include "opener.hpp"
+#include "platform.hpp"
 #include "process_system.hpp"
 #include "relaunch.hpp"
 
@@ -102,6 +107,83 @@ TEST(IconFromImage, KeepsColoursAndAlpha) {
 
     EXPECT_FALSE(icon_from_image(Image{2, 2, {1, 2, 3}}));
     EXPECT_FALSE(icon_from_image(Image{}));
+}
+
+TEST(Win32Platform, RunsWorkOnAThreadWithTheStackAskedFor) {
+    Win32Platform platform;
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    DWORD thread = 0;
+    ASSERT_TRUE(platform.run_on_thread(8 * 1024 * 1024, [&] {
+        GetCurrentThreadStackLimits(&low, &high);
+        thread = GetCurrentThreadId();
+    }));
+    EXPECT_EQ(high - low, 8u * 1024 * 1024);
+    EXPECT_NE(thread, GetCurrentThreadId());
+}
+
+std::wstring local_app_data() {
+    wchar_t path[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"LOCALAPPDATA", path, MAX_PATH);
+    return path;
+}
+
+TEST(ProfileFolder, IsMadeWithItsParentsUnderLocalAppData) {
+    const auto folder = profile_folder("taviq-test-profile\\nested");
+    ASSERT_TRUE(folder) << folder.error().message;
+    EXPECT_EQ(*folder, local_app_data() + L"\\taviq-test-profile\\nested");
+    EXPECT_TRUE(GetFileAttributesW(folder->c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    // Once there, it is used as it is.
+    EXPECT_TRUE(profile_folder("taviq-test-profile\\nested"));
+}
+
+TEST(ProfileFolder, AFileInTheWayIsAnInputOutputError) {
+    const std::wstring blocker = local_app_data() + L"\\taviq-test-file";
+    CloseHandle(CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    const auto folder = profile_folder("taviq-test-file");
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().message.rfind("input/output error: ", 0), 0u) << folder.error().message;
+    DeleteFileW(blocker.c_str());
+}
+
+// An address of a scheme registered in the registry (under HKEY_CLASSES_ROOT, which Wine reads) reaches its
+// handler, the way an http address reaches the default browser.
+TEST(ShellOpener, HandsTheAddressToTheSchemesRegisteredCommand) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring record = std::wstring(temp) + L"taviq-opened.txt";
+    DeleteFileW(record.c_str());
+    const std::wstring command = L"C:\\windows\\system32\\cmd.exe /c echo %1>\"" + record + L"\"";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"taviq-open-test\\shell\\open\\command", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    HKEY scheme = nullptr;
+    RegCreateKeyExW(HKEY_CLASSES_ROOT, L"taviq-open-test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scheme,
+                    nullptr);
+    RegSetValueExW(scheme, L"URL Protocol", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""), sizeof(wchar_t));
+    RegCloseKey(scheme);
+
+    ShellOpener opener;
+    const auto opened_now = opener.open("taviq-open-test:room?from=tray");
+    ASSERT_TRUE(opened_now) << opened_now.error().message;
+    std::string opened;
+    for (int wait = 0; wait < 200 && opened.empty(); ++wait) {
+        Sleep(50);
+        if (FILE* file = _wfopen(record.c_str(), L"rb")) {
+            char line[256] = {};
+            if (std::fgets(line, sizeof(line), file))
+                opened = line;
+            std::fclose(file);
+        }
+    }
+    EXPECT_EQ(opened.substr(0, opened.find_last_not_of(" \r\n") + 1), "taviq-open-test:room?from=tray");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"taviq-open-test");
+
+    EXPECT_FALSE(opener.open("not valid \xFF UTF-8"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Start at login against Wine's real registry, as an ordinary user: the machine-wide keys refuse
-// writing, so every registration lands under HKEY_CURRENT_USER.
+// writing, so every registration lands under HKEY_CURRENT_USER. The value has a name of its own, so
+// that tests running taviq.exe in copies of the same prefix never see it.
 
 #include <windows.h>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr wchar_t run_key[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t approval_key[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
-constexpr wchar_t value_name[] = L"TAVIQ";
+constexpr wchar_t value_name[] = L"TAVIQ-test";
 constexpr char executable[] = "C:\\Program Files\\TAVIQ\\taviq.exe";
 
 // HKEY_LOCAL_MACHINE as a user without administrator rights sees it: readable, not writable.
@@ -77,8 +78,10 @@ protected:
         }
     }
 
+    void TearDown() override { SetUp(); }
+
     UserRegistry registry_;
-    RegistryAutostart autostart_{registry_, {"TAVIQ", executable, {"--hidden"}}};
+    RegistryAutostart autostart_{registry_, {"TAVIQ-test", executable, {"--hidden"}}};
 };
 
 const std::vector<BYTE> approved{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -106,7 +106,21 @@ def test_restart_leaves_one_new_process_with_the_same_arguments():
         assert len(running) == 1 and running[0][1:] == ["--hidden", "two words"], running
 
 
+def test_a_profile_folder_that_cannot_be_made_fails_the_start():
+    with Taviq() as wine:
+        users = os.path.join(wine.prefix, "drive_c", "users")
+        local = next(os.path.join(users, user, "AppData", "Local") for user in os.listdir(users)
+                     if os.path.isdir(os.path.join(users, user, "AppData", "Local")) and user != "Public")
+        with open(os.path.join(local, "com.orenvaltis.taviq"), "w") as blocker:
+            blocker.write("a file where the profile folder belongs")
+        taviq = wine.start(EXE)
+        taviq.expect(r"^Failed to setup app: input/output error: ")
+        assert taviq.wait(30) != 0
+        assert wine.window("taviq-window") is None
+
+
 if __name__ == "__main__":
     main([test_window_is_the_room_and_a_close_request_hides_it,
           test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
-          test_restart_leaves_one_new_process_with_the_same_arguments])
+          test_restart_leaves_one_new_process_with_the_same_arguments,
+          test_a_profile_folder_that_cannot_be_made_fails_the_start])

@@ -29,10 +29,12 @@ Result<std::wstring> profile_folder(std::string_view identifier) {
         return std::wstring();
     const std::wstring folder = std::wstring(local) + L"\\" + to_wide(identifier);
     const int created = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS) {
-        return std::unexpected(
-            system_error("input/output error: could not create the profile folder " + from_wide_lossy(folder),
-                         static_cast<DWORD>(created)));
+    // "Already exists" is also the answer when a file holds the name: only a folder will do.
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const DWORD code = created != ERROR_SUCCESS ? static_cast<DWORD>(created) : GetLastError();
+        return std::unexpected(system_error(
+            "input/output error: could not create the profile folder " + from_wide_lossy(folder), code));
     }
     return folder;
 }
