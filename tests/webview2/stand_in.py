@@ -46,7 +46,8 @@ class Journal:
 
 
 class StandIn:
-    """The runtime and the opener, set up in the prefix of a harness.Wine."""
+    """The runtime and the opener, set up in the prefix of a harness.Wine. Without a runtime folder
+    the prefix has no runtime at all, as a plain Wine has none."""
 
     def __init__(self, wine, runtime_folder, recorder):
         self.wine = wine
@@ -54,15 +55,20 @@ class StandIn:
         self.commands = os.path.join(wine.root, "commands.txt")
         self.opened_log = os.path.join(wine.root, "opened.txt")
         open(self.commands, "w").close()
-        wine.env.update(
-            WEBVIEW2_BROWSER_EXECUTABLE_FOLDER=windows_path(runtime_folder),
-            TAVIQ_STAND_IN_JOURNAL=windows_path(self.journal.path),
-            TAVIQ_STAND_IN_COMMANDS=windows_path(self.commands))
+        wine.env.update(TAVIQ_STAND_IN_JOURNAL=windows_path(self.journal.path),
+                        TAVIQ_STAND_IN_COMMANDS=windows_path(self.commands))
+        if runtime_folder:
+            wine.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = windows_path(runtime_folder)
         # HKEY_CLASSES_ROOT is the machine's Software\Classes: Wine merges no per-user classes into it.
         command = f'"{windows_path(recorder)}" "{windows_path(self.opened_log)}" "%1"'
-        for scheme in ("http", "https", "mailto", "tel"):
-            subprocess.run(["wine", "reg", "add", rf"HKLM\Software\Classes\{scheme}\shell\open\command", "/ve",
-                            "/d", command, "/f"], env=wine.env, check=True, capture_output=True)
+        escaped = command.replace("\\", "\\\\").replace('"', '\\"')
+        registration = os.path.join(wine.root, "opener.reg")
+        with open(registration, "w", encoding="ascii") as reg:
+            reg.write("REGEDIT4\n")
+            for scheme in ("http", "https", "mailto", "tel"):
+                reg.write(f'\n[HKEY_LOCAL_MACHINE\\Software\\Classes\\{scheme}\\shell\\open\\command]\n@="{escaped}"\n')
+        subprocess.run(["wine", "reg", "import", windows_path(registration)], env=wine.env, check=True,
+                       capture_output=True)
 
     def command(self, line):
         """Hands the runtime one command and returns the journal position from which to look for its answer."""

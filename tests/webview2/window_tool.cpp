@@ -1,8 +1,8 @@
 // Drives the program's windows from outside for the end-to-end tests, as the system would:
 //
 //   window_tool.exe close TITLE        a close request (WM_CLOSE) to the top-level window TITLE
-//   window_tool.exe escape TITLE       the Esc key to the window TITLE
 //   window_tool.exe visible TITLE      prints "visible", "hidden" or "absent"
+//   window_tool.exe class CLASS        prints "present" or "absent" for a top-level window of CLASS
 //   window_tool.exe tray-click         a left click on the program's tray icon
 //   window_tool.exe tray-menu N        opens the tray menu, moves N entries down and chooses that one
 //
@@ -50,6 +50,10 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"visible") {
         HWND window = FindWindowW(nullptr, argument);
         std::puts(!window ? "absent" : IsWindowVisible(window) ? "visible" : "hidden");
+        return 0;
+    }
+    if (command == L"class") {
+        std::puts(FindWindowW(argument, nullptr) ? "present" : "absent");
         return 0;
     }
     if (command == L"close" || command == L"escape") {

@@ -1,0 +1,222 @@
+"""The whole taviq.exe under Wine and Xvfb, its page in the stand-in runtime: the first navigation,
+the profile and browser arguments, the navigation policy, the stale-page reload, the page commands,
+the hidden start, and the dialog that a missing runtime brings up.
+
+    taviq_test.py TAVIQ RUNTIME_FOLDER OPEN_RECORDER WINDOW_TOOL APP_INDEX [TEST...]
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+from harness import Wine, main  # noqa: E402
+from stand_in import StandIn  # noqa: E402
+
+TAVIQ, RUNTIME, RECORDER, WINDOW_TOOL, APP_INDEX = sys.argv[1:6]
+TITLE = "Oren Valtis"
+HOME = "https://room.test/deep/page?q=1#part"
+START = "https://room.test/deep/page?taviqapp#part"  # the query replaced, the rest kept
+BROWSER_ARGUMENTS = \
+    "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --autoplay-policy=no-user-gesture-required"
+DOWNLOAD_PAGE = "https://developer.microsoft.com/microsoft-edge/webview2/consumer/"
+
+
+def start(wine, *arguments, runtime=RUNTIME, stale_seconds=None):
+    stand_in = StandIn(wine, runtime, RECORDER)
+    wine.env["TAVIQ_URL"] = HOME
+    if stale_seconds is not None:
+        wine.env["TAVIQ_STALE_SECS"] = str(stale_seconds)
+    program = wine.start(TAVIQ, *arguments)
+    if runtime:
+        stand_in.journal.wait("navigation-starting", re.escape(START), timeout=40)
+    return stand_in, program
+
+
+def visibility(wine):
+    return wine.run(WINDOW_TOOL, "visible", TITLE)
+
+
+def profile_folder(wine):
+    return os.path.join(wine.prefix, "drive_c", "users", os.environ.get("USER", "root"), "AppData", "Local",
+                        "com.orenvaltis.taviq")
+
+
+def entries_after(stand_in, start, kind):
+    return [entry for entry in stand_in.journal.lines()[start:] if entry[0] == kind]
+
+
+def test_first_navigation_profile_and_browser_arguments():
+    with Wine() as wine:
+        shutil.rmtree(profile_folder(wine), ignore_errors=True)
+        stand_in, _ = start(wine)
+        entries = stand_in.journal.lines()
+        pairs = [entry[:2] for entry in entries]
+        first = pairs.index(["navigate", START])
+        assert pairs.index(["add", "NavigationStarting"]) < first and pairs.index(["add", "NewWindowRequested"]) < first
+        assert [entry for entry in entries if entry[0] == "navigate"] == [["navigate", START, "visible"]], entries
+        user = os.environ.get("USER", "root")
+        assert ["user-data-folder", rf"C:\users\{user}\AppData\Local\com.orenvaltis.taviq", "exists"] in entries, \
+            entries
+        assert os.path.isdir(profile_folder(wine))
+        assert ["browser-arguments", BROWSER_ARGUMENTS] in entries, entries
+        # No page bridge: no message handler, no host object, no script placed in pages; settings untouched.
+        assert not [e for e in entries if e[:2] in (["add", "WebMessageReceived"], ["get", "Settings"])
+                    or e[0] in ("host-object", "document-script")], entries
+        assert visibility(wine) == "visible"
+
+        # The local origin answers from the asset table, decompressed.
+        with open(APP_INDEX, "rb") as page:
+            expected = page.read().decode("utf-8").replace("\r", "\\r").replace("\n", "\\n")
+        begin = stand_in.command("resource http://taviq.localhost/index.html")
+        _, response = stand_in.journal.wait("response", start=begin)
+        assert response[2:] == ["200", "OK", "Content-Type: text/html; charset=utf-8", expected], response
+
+
+def test_navigation_policy():
+    cases = [  # command, answer of the page's event, address handed to the system opener
+        ("navigation-starting https://room.test/other/path?x=1#y", "proceeded", None),
+        ("navigation-starting https://room.test:443/explicit-port", "proceeded", None),
+        ("navigation-starting about:blank", "proceeded", None),
+        ("navigation-starting data:text/html,<p>hi</p>", "proceeded", None),
+        ("navigation-starting https://other.test/away", "cancelled", "https://other.test/away"),
+        ("navigation-starting http://room.test/plain", "cancelled", "http://room.test/plain"),
+        ("navigation-starting https://sub.room.test/", "cancelled", "https://sub.room.test/"),
+        ("navigation-starting mailto:someone@room.test", "cancelled", None),
+        ("navigation-starting tel:+41000000", "cancelled", None),
+        ("navigation-starting file:///C:/windows/win.ini", "cancelled", None),
+        ("frame-navigation-starting https://other.test/framed", "proceeded", None),
+        ("new-window https://other.test/popup", "handled", "https://other.test/popup"),
+        ("new-window https://room.test/same-site", "handled", "https://room.test/same-site"),
+        ("new-window http://other.test/plain", "handled", "http://other.test/plain"),
+        ("new-window about:blank", "handled", None),
+        ("new-window mailto:someone@room.test", "handled", None),
+    ]
+    with Wine() as wine:
+        stand_in, _ = start(wine)
+        opened = []
+        for command, answer, handed_over in cases:
+            kind, address = command.split(" ", 1)
+            begin = stand_in.command(command)
+            _, entry = stand_in.journal.wait(kind, start=begin)
+            assert entry == [kind, address, answer], (command, entry)
+            if handed_over:
+                opened.append(handed_over)
+                wine.until(lambda: stand_in.opened() == opened, timeout=20, what=f"{opened} opened")
+        time.sleep(2)  # time for an opener that should not have started
+        assert stand_in.opened() == opened, stand_in.opened()
+
+
+def test_stale_page_is_reloaded_before_the_window_shows():
+    with Wine() as wine:
+        stand_in, _ = start(wine, stale_seconds=2)
+        # Started visible: nothing was recorded, so bringing the window forward reloads nothing.
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "tray-click")
+        time.sleep(2)
+        assert entries_after(stand_in, begin, "script") == []
+
+        wine.run(WINDOW_TOOL, "close", TITLE)
+        wine.until(lambda: visibility(wine) == "hidden", what="window hidden by the close")
+        time.sleep(4.5)
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "tray-click")
+        _, entry = stand_in.journal.wait("script", start=begin)
+        assert entry == ["script", "location.reload()", "hidden"], entry
+        wine.until(lambda: visibility(wine) == "visible", what="window shown")
+
+        # The click took the hidden instant: a second one finds nothing to reload.
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "tray-click")
+        time.sleep(2)
+        assert entries_after(stand_in, begin, "script") == []
+
+
+def test_page_commands_navigate_on_the_home_host_without_a_reload():
+    with Wine() as wine:
+        # With a threshold of 0 any return after a close would reload: the page commands must not.
+        stand_in, _ = start(wine, stale_seconds=0)
+        for steps, address in (("1", "https://room.test/"), ("2", "https://room.test/read/?from=room")):
+            wine.run(WINDOW_TOOL, "close", TITLE)
+            wine.until(lambda: visibility(wine) == "hidden", what="window hidden by the close")
+            begin = len(stand_in.journal.lines())
+            wine.run(WINDOW_TOOL, "tray-menu", steps)
+            _, entry = stand_in.journal.wait("navigate", start=begin)
+            assert entry == ["navigate", address, "hidden"], entry
+            wine.until(lambda: visibility(wine) == "visible", what="window shown")
+            time.sleep(1)
+            assert entries_after(stand_in, begin, "script") == []
+            assert entries_after(stand_in, begin, "navigation-starting")[0] == ["navigation-starting", address,
+                                                                                 "proceeded"]
+
+
+def test_hidden_start_loads_the_page_without_showing_the_window():
+    with Wine() as wine:
+        stand_in, _ = start(wine, "--hidden")
+        entries = stand_in.journal.lines()
+        assert ["create-controller", "hidden"] in entries, entries
+        assert ["navigate", START, "hidden"] in entries, entries
+        assert ["navigation-starting", START, "proceeded"] in entries, entries
+        assert visibility(wine) == "hidden"
+        assert wine.run(WINDOW_TOOL, "class", "taviq-tray") == "present"
+
+
+def link_point(wine, dialog):
+    """The middle of the dialog's hyperlink on screen: its first row of link-coloured pixels."""
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", dialog], env=wine.env,
+                              capture_output=True, text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in geometry.split())
+    shot = subprocess.run(f"xwd -silent -id {dialog} | convert xwd:- txt:-", shell=True, env=wine.env,
+                          capture_output=True, text=True, check=True).stdout
+    blue = []
+    for found in re.finditer(r"^(\d+),(\d+): \((\d+),(\d+),(\d+)", shot, re.M):
+        x, y, r, g, b = map(int, found.groups())
+        if b > 150 and r < 80 and b - r > 100:
+            blue.append((y, x))
+    assert blue, "no link-coloured pixels in the dialog"
+    row = min(y for y, _ in blue)
+    xs = sorted(x for y, x in blue if abs(y - row) <= 3)
+    return int(values["X"]) + xs[len(xs) // 2], int(values["Y"]) + row + 3
+
+
+def test_missing_runtime_shows_the_dialog_and_fails():
+    with Wine() as wine:
+        stand_in, program = start(wine, runtime=None)
+        wine.until(lambda: wine.run(WINDOW_TOOL, "visible", "Error") == "visible", timeout=40, what="the dialog")
+        # The dialog comes before any window is shown or the tray icon exists.
+        assert wine.run(WINDOW_TOOL, "visible", TITLE) in ("absent", "hidden")
+        assert wine.run(WINDOW_TOOL, "class", "taviq-tray") == "absent"
+
+        # A second copy gives way to the first, dialog and all.
+        second = wine.start(TAVIQ)
+        assert second.wait(30) == 0
+
+        dialog = subprocess.run(["xdotool", "search", "--name", "^Error$"], env=wine.env, capture_output=True,
+                                text=True).stdout.split()[0]
+        x, y = link_point(wine, dialog)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=wine.env, check=True)
+        wine.until(lambda: stand_in.opened() == [DOWNLOAD_PAGE], timeout=20, what="the download page opened")
+        assert wine.run(WINDOW_TOOL, "visible", "Error") == "visible", "the link closed the dialog"
+
+        # Dismissed with the close button. (Wine's task dialog ignores Esc unless it has a Cancel
+        # button; Esc and the close button both rest on TDF_ALLOW_DIALOG_CANCELLATION.)
+        wine.run(WINDOW_TOOL, "close", "Error")
+        assert program.wait(20) != 0
+        time.sleep(0.5)
+        while not program.lines.empty():
+            program.seen.append(program.lines.get())
+        assert program.seen == ["Failed to setup app: the WebView2 Runtime was not found (0x80070002)"], program.seen
+        assert stand_in.journal.lines() == []
+
+
+TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_policy,
+         test_stale_page_is_reloaded_before_the_window_shows,
+         test_page_commands_navigate_on_the_home_host_without_a_reload,
+         test_hidden_start_loads_the_page_without_showing_the_window, test_missing_runtime_shows_the_dialog_and_fails]
+
+if __name__ == "__main__":
+    chosen = sys.argv[6:]
+    main([test for test in TESTS if not chosen or test.__name__ in chosen])
