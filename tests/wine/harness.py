@@ -1,7 +1,8 @@
 """Runs Windows programs of the build under Wine for the end-to-end tests.
 
-Each test gets a private copy of the fixture's Wine prefix (so its own wineserver, mutex namespace
-and notification area) and a private X display from Xvfb; everything started is ended on exit.
+Each test gets a private copy of the fixture's Wine prefix (so its own wineserver, mutex namespace,
+registry and notification area) and a private X display from Xvfb; everything started is ended on
+exit.
 """
 
 import os
@@ -22,8 +23,7 @@ class Process:
     def __init__(self, env, program, arguments, cwd=None):
         self.popen = subprocess.Popen(
             ["wine", os.path.abspath(program), *arguments], env=env, cwd=cwd,
-            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.popen.stdin.close()
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         self.lines = queue.Queue()
         self.seen = []
         threading.Thread(target=self._read, daemon=True).start()
@@ -56,9 +56,7 @@ class Process:
 
 
 class Wine:
-    def __init__(self, display=True, window_manager=False):
-        self.display = display
-        self.window_manager = window_manager
+    def __init__(self):
         self.processes = []
         self.services = []
 
@@ -70,16 +68,9 @@ class Wine:
         # The prefix names its server's socket folder; the copy must have a server of its own.
         if os.path.exists(os.path.join(self.prefix, "wineserver")):
             os.remove(os.path.join(self.prefix, "wineserver"))
-        # No system fonts: Wine's own suffice, and every wine process would otherwise go through all
-        # the fonts that fontconfig knows (seconds each where some cannot be cached).
-        fonts = os.path.join(self.root, "fonts.conf")
-        with open(fonts, "w") as conf:
-            conf.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n")
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                        FONTCONFIG_FILE=fonts)
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         try:
-            if self.display:
-                self._start_display()
+            self._start_display()
             self._start_session()
         except BaseException:
             self.__exit__(None, None, None)
@@ -110,10 +101,6 @@ class Wine:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
-        if self.window_manager:
-            self.services.append(subprocess.Popen(["openbox"], env=self.env,
-                                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            time.sleep(0.5)
 
     def __exit__(self, *exc):
         for process in self.processes:
@@ -141,16 +128,9 @@ class Wine:
         return process
 
     def run(self, program, *arguments, timeout=30):
-        """Runs a console helper to its end and returns its output's last line."""
-        # Standard input is a pipe held open: at its end of file (or /dev/null) wine takes seconds to
-        # start a console program.
-        read, write = os.pipe()
-        try:
-            done = subprocess.run(["wine", program, *arguments], env=self.env, stdin=read, capture_output=True,
-                                  timeout=timeout)
-        finally:
-            os.close(read)
-            os.close(write)
+        """Runs a helper to its end and returns the last line of its output."""
+        done = subprocess.run(["wine", program, *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout)
         out = done.stdout.decode("utf-8", "replace").strip().splitlines()
         return out[-1] if out else ""
 

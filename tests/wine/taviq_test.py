@@ -12,7 +12,7 @@ from harness import Wine, main
 EXE, PROBE, RUNTIME = sys.argv[1], sys.argv[2], sys.argv[3]
 RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
 CALLBACK = "0x8001"  # the tray icon's callback message
-WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE = "0x10", "0x112", "0xF060"
+WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE, SC_MINIMIZE = "0x10", "0x112", "0xF060", "0xF020"
 WM_LBUTTONUP, WM_RBUTTONUP = "0x202", "0x205"
 
 
@@ -28,10 +28,10 @@ class Taviq(Wine):
         return self
 
     def window(self, *window):
-        found = re.match(r"visible=(\d) iconic=\d title=(.*) client=(\d+)x(\d+) pid=(\d+)",
+        found = re.match(r"visible=(\d) iconic=(\d) title=(.*) client=(\d+)x(\d+) pid=(\d+)",
                          self.run(PROBE, "window", *window))
-        return found and {"visible": found.group(1) == "1", "title": found.group(2),
-                          "client": (int(found.group(3)), int(found.group(4))), "pid": found.group(5)}
+        return found and {"visible": found.group(1) == "1", "iconic": found.group(2) == "1", "title": found.group(3),
+                          "client": (int(found.group(4)), int(found.group(5))), "pid": found.group(6)}
 
     def main_window(self, visible=None):
         """The main window once it exists (and has the visibility asked for)."""
@@ -67,6 +67,12 @@ def test_window_is_the_room_and_a_close_request_hides_it():
             # A left-button release on the icon brings the window back.
             wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_LBUTTONUP)
             wine.main_window(visible=True)
+        # Minimising is not a close; the tray brings a minimised window back restored.
+        wine.run(PROBE, "post", "taviq-window", WM_SYSCOMMAND, SC_MINIMIZE, "0")
+        wine.until(lambda: wine.window("taviq-window")["iconic"], what="minimised window")
+        wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_LBUTTONUP)
+        wine.until(lambda: not wine.window("taviq-window")["iconic"], what="restored window")
+        assert wine.window("taviq-window")["visible"]
         journal = open(os.path.join(wine.root, "journal.txt"), encoding="utf-8").read()
         assert re.search(r"^user-data-folder\t.*\\AppData\\Local\\com\.orenvaltis\.taviq\texists$", journal, re.M)
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "handles.hpp"
+#include "com_apartment.hpp"
 #include "main_window.hpp"
 #include "opener.hpp"
 #include "process_system.hpp"
