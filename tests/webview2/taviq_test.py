@@ -25,13 +25,13 @@ BROWSER_ARGUMENTS = \
 DOWNLOAD_PAGE = "https://developer.microsoft.com/microsoft-edge/webview2/consumer/"
 
 
-def start(wine, *arguments, runtime=RUNTIME, stale_seconds=None):
+def start(wine, *arguments, runtime=RUNTIME, stale_seconds=None, wait=True):
     stand_in = StandIn(wine, runtime, RECORDER)
     wine.env["TAVIQ_URL"] = HOME
     if stale_seconds is not None:
         wine.env["TAVIQ_STALE_SECS"] = str(stale_seconds)
     program = wine.start(TAVIQ, *arguments)
-    if runtime:
+    if runtime and wait:
         stand_in.journal.wait("navigation-starting", re.escape(START), timeout=40)
     return stand_in, program
 
@@ -212,10 +212,25 @@ def test_missing_runtime_shows_the_dialog_and_fails():
         assert stand_in.journal.lines() == []
 
 
+def test_a_runtime_that_fails_to_start_ends_the_start_up():
+    for step in ("environment", "controller"):
+        with Wine() as wine:
+            wine.env["TAVIQ_STAND_IN_FAIL"] = step
+            stand_in, program = start(wine, wait=False)
+            assert program.wait(40) != 0, step
+            time.sleep(0.5)
+            while not program.lines.empty():
+                program.seen.append(program.lines.get())
+            assert program.seen == ["Failed to setup app: the WebView2 web view could not be created (0x80004005)"], \
+                (step, program.seen)
+            assert not [entry for entry in stand_in.journal.lines() if entry[0] == "navigate"], step
+
+
 TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_policy,
          test_stale_page_is_reloaded_before_the_window_shows,
          test_page_commands_navigate_on_the_home_host_without_a_reload,
-         test_hidden_start_loads_the_page_without_showing_the_window, test_missing_runtime_shows_the_dialog_and_fails]
+         test_hidden_start_loads_the_page_without_showing_the_window, test_missing_runtime_shows_the_dialog_and_fails,
+         test_a_runtime_that_fails_to_start_ends_the_start_up]
 
 if __name__ == "__main__":
     chosen = sys.argv[6:]

@@ -46,6 +46,15 @@ std::wstring visibility(HWND window) {
     return IsWindowVisible(window) ? L"visible" : L"hidden";
 }
 
+// TAVIQ_STAND_IN_FAIL names the creation step whose completion reports E_FAIL: "environment" or
+// "controller", as a runtime that cannot start its browser does.
+bool fails(std::wstring_view step) {
+    wchar_t value[32];
+    const DWORD length =
+        GetEnvironmentVariableW(L"TAVIQ_STAND_IN_FAIL", value, static_cast<DWORD>(std::size(value)));
+    return length > 0 && length < std::size(value) && step == value;
+}
+
 HRESULT copy_out(const std::wstring& text, LPWSTR* value) {
     if (!value)
         return E_POINTER;
@@ -427,6 +436,10 @@ public:
             return E_POINTER;
         record({L"create-controller", visibility(parent)});
         later([parent, done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(done)] {
+            if (fails(L"controller")) {
+                done->Invoke(E_FAIL, nullptr);
+                return;
+            }
             current_view() = ComPtr<WebView>::adopt(new WebView(parent));
             auto controller = ComPtr<ICoreWebView2Controller>::adopt(new Controller(parent, current_view()));
             done->Invoke(S_OK, controller.get());
@@ -541,6 +554,10 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
 
     SetTimer(nullptr, 0, 50, poll_commands);
     later([done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(done)] {
+        if (fails(L"environment")) {
+            done->Invoke(E_FAIL, nullptr);
+            return;
+        }
         auto environment = ComPtr<ICoreWebView2Environment>::adopt(new Environment);
         done->Invoke(S_OK, environment.get());
     });
