@@ -10,6 +10,7 @@
 #include "parser.hpp"
 #include "taviq/url/origin.hpp"
 #include "taviq/url/url.hpp"
+#include "url_record.hpp"
 
 namespace {
 
@@ -26,21 +27,28 @@ void check(const taviq::url::Url& url) {
     require(taviq::url::origin_of(url).serialize() == taviq::url::origin_of(url).serialize());
     require(taviq::url::origin_of(*again).serialize() == taviq::url::origin_of(url).serialize());
     // The URL API's attributes put back together give the href.
+    const std::string username(url.username());
+    const std::string password(url.password());
     std::string rebuilt = url.protocol();
-    if (url.host)
+    if (url.host())
         rebuilt += "//";
-    if (!url.username.empty() || !url.password.empty())
-        rebuilt += url.username + (url.password.empty() ? "" : ":" + url.password) + "@";
+    if (!username.empty() || !password.empty())
+        rebuilt += username + (password.empty() ? "" : ":" + password) + "@";
     rebuilt += url.host_text();
-    if (!url.host && !url.has_opaque_path() && url.pathname().starts_with("//"))
+    if (!url.host() && !url.has_opaque_path() && url.pathname().starts_with("//"))
         rebuilt += "/.";
-    rebuilt += url.pathname() + (url.query ? "?" + *url.query : "") + (url.fragment ? "#" + *url.fragment : "");
+    rebuilt += url.pathname();
+    if (auto query = url.query())
+        rebuilt += "?" + std::string(*query);
+    if (auto fragment = url.fragment())
+        rebuilt += "#" + std::string(*fragment);
     require(rebuilt == href);
-}
-
-bool same(const taviq::url::Url& a, const taviq::url::Url& b) {
-    return a.scheme == b.scheme && a.username == b.username && a.password == b.password && a.host == b.host &&
-           a.port == b.port && a.path == b.path && a.query == b.query && a.fragment == b.fragment;
+    // The components read back from the serialization are the ones it was made of.
+    if (auto host = url.host())
+        require(host->serialize() == url.hostname());
+    // As a base, the URL is taken apart into the same components.
+    require(taviq::url::serialize_record(taviq::url::UrlWriter::record_of(url)) == url);
+    require(url.serialize(true) + (url.fragment() ? "#" + std::string(*url.fragment()) : "") == href);
 }
 
 void check_fast_path(std::string_view input, const taviq::url::Url& base) {
@@ -49,8 +57,8 @@ void check_fast_path(std::string_view input, const taviq::url::Url& base) {
         return;
     auto alone = taviq::url::run_state_machine(input, nullptr);
     auto with_base = taviq::url::run_state_machine(input, &base);
-    require(alone && same(*alone, fast));
-    require(with_base && same(*with_base, fast));
+    require(alone && *alone == fast);
+    require(with_base && *with_base == fast);
 }
 
 }  // namespace

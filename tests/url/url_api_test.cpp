@@ -78,7 +78,7 @@ TEST(SetSearch, StartAddressKeepsPathAndFragment) {
     EXPECT_EQ(home.href(), "https://orenvaltis.com/deep/page?a%20b%23c#part");
     home.set_search("");
     EXPECT_EQ(home.href(), "https://orenvaltis.com/deep/page#part");
-    EXPECT_FALSE(home.query);
+    EXPECT_FALSE(home.query());
 }
 
 TEST(Parse, IllFormedUtf8IsReadAsReplacementCharacters) {

@@ -117,9 +117,9 @@ std::optional<std::string> attribute(const Url& url, std::string_view key) {
     if (key == "protocol")
         return url.protocol();
     if (key == "username")
-        return url.username;
+        return std::string(url.username());
     if (key == "password")
-        return url.password;
+        return std::string(url.password());
     if (key == "host")
         return url.host_text();
     if (key == "hostname")

@@ -4,7 +4,7 @@ namespace taviq {
 namespace {
 
 bool is_web(const url::Url& target) {
-    return target.scheme == "https" || target.scheme == "http";
+    return target.scheme() == "https" || target.scheme() == "http";
 }
 
 // The opener gets the address exactly as the parser serialises it; a failure changes nothing.
@@ -17,7 +17,7 @@ void open_in_browser(shell::App& app, const url::Url& target) {
 bool decide_navigation(shell::App& app, const url::Origin& home_origin, const url::Url& target) {
     if (url::origin_of(target) == home_origin)
         return true;
-    if (target.scheme == "about" || target.scheme == "data")
+    if (target.scheme() == "about" || target.scheme() == "data")
         return true;
     if (is_web(target))
         open_in_browser(app, target);

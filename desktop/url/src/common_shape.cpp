@@ -1,16 +1,17 @@
-// A fast path in front of the basic URL parser: one pass over input of the most common shape. It takes
-// the input only where each step is plain, and otherwise leaves it to the state machine, so that the two
-// always agree (the fuzzer checks that they do).
+// A fast path in front of the basic URL parser: one pass over input of the most common shape, written
+// straight into the URL's serialization. It takes the input only where each step is plain, and otherwise
+// leaves it to the state machine, so that the two always agree (the fuzzer checks that they do).
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "code_point_runs.hpp"
 #include "host_parser.hpp"
 #include "parser.hpp"
-#include "percent_encoding.hpp"
 #include "scheme.hpp"
+#include "url_record.hpp"
 
 namespace taviq::url {
 
@@ -26,26 +27,21 @@ bool is_ascii_hex_digit(char c) {
     return is_ascii_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
 }
 
-// What may stand in each part without any work beyond copying: printable ASCII that the part's
-// percent-encode set leaves alone, and none of the code points that end the part or start another.
-struct PlainCodePoints {
-    std::array<bool, 256> host{};
-    std::array<bool, 256> path{};
-    std::array<bool, 256> query{};
-    std::array<bool, 256> fragment{};
-    constexpr PlainCodePoints() {
-        for (int b = 0x21; b < 0x7F; ++b) {
-            auto c = static_cast<char>(b);
-            bool ends = c == '/' || c == '\\' || c == '?' || c == '#';
-            // ':' starts the port, '@' brings credentials, brackets an IPv6 address, '%' escapes to decode.
-            host[b] = !ends && c != ':' && c != '@' && c != '[' && c != ']' && c != '%';
-            path[b] = !ends && !path_set.contains(c);
-            query[b] = c != '#' && !special_query_set.contains(c);
-            fragment[b] = !fragment_set.contains(c);
-        }
+// What may stand in a host that the fast path takes: anything but the code points that end it or that
+// the authority state treats apart (":" starts the port, "@" brings credentials, brackets an IPv6
+// address), and none of the C0 controls and space, which the host parser rejects anyway.
+struct HostCodePoints {
+    std::array<bool, 256> table{};
+    constexpr HostCodePoints() {
+        for (int b = 0x21; b < 256; ++b)
+            table[b] = std::string_view("/\\?#:@[]").find(static_cast<char>(b)) == std::string_view::npos;
     }
 };
-constexpr PlainCodePoints plain;
+constexpr HostCodePoints host_code_points;
+
+bool ends_authority(std::string_view input, std::size_t i) {
+    return i >= input.size() || input[i] == '/' || input[i] == '\\' || input[i] == '?' || input[i] == '#';
+}
 
 enum class Dots { None, One, Two };
 
@@ -54,12 +50,13 @@ enum class Dots { None, One, Two };
 Dots dot_segment(std::string_view segment) {
     if (segment.empty() || segment.size() > 6 || (segment[0] != '.' && segment[0] != '%'))
         return Dots::None;
-    std::string lower;
-    for (char c : segment)
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    if (lower == "." || lower == "%2e")
+    char lower[6];
+    for (std::size_t i = 0; i < segment.size(); ++i)
+        lower[i] = static_cast<char>(segment[i] | (is_ascii_alpha(segment[i]) ? 0x20 : 0));
+    const std::string_view text(lower, segment.size());
+    if (text == "." || text == "%2e")
         return Dots::One;
-    if (lower == ".." || lower == ".%2e" || lower == "%2e." || lower == "%2e%2e")
+    if (text == ".." || text == ".%2e" || text == "%2e." || text == "%2e%2e")
         return Dots::Two;
     return Dots::None;
 }
@@ -79,16 +76,21 @@ bool parse_common_shape(std::string_view input, Url& url) {
     if (i >= size || input[i] != ':' || i + 3 >= size || input[i + 1] != '/' || input[i + 2] != '/' ||
         input[i + 3] == '/' || input[i + 3] == '\\')
         return false;
-    url.scheme.assign(input.data(), i);
-    for (char& c : url.scheme) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + ('a' - 'A'));
-    }
-    if (!is_special_scheme(url.scheme) || url.scheme == "file")
+    // The serialization is about as long as the input: IPv4 addresses and percent-encoding may lengthen it.
+    UrlWriter writer(url, size + 16);
+    std::string& out = writer.out();
+    out.resize(i);
+    for (std::size_t k = 0; k < i; ++k)
+        out[k] = static_cast<char>(input[k] | (is_ascii_alpha(input[k]) ? 0x20 : 0));
+    const std::string_view scheme = out;
+    if (!is_special_scheme(scheme) || scheme == "file")
         return false;
+    const std::optional<std::uint16_t> scheme_port = default_port(scheme);
+    writer.end_scheme();
+    writer.start_authority();
     i += 3;
 
-    // Host and port: no credentials, nothing to decode; an IPv6 address goes to its parser whole.
+    // Host and port: no credentials; an IPv6 address goes to its parser whole.
     const std::size_t host_start = i;
     if (input[i] == '[') {
         ++i;
@@ -98,7 +100,7 @@ bool parse_common_shape(std::string_view input, Url& url) {
             return false;
         ++i;
     } else {
-        while (i < size && plain.host[static_cast<unsigned char>(input[i])])
+        while (i < size && host_code_points.table[static_cast<unsigned char>(input[i])])
             ++i;
     }
     const std::size_t host_end = i;
@@ -110,40 +112,32 @@ bool parse_common_shape(std::string_view input, Url& url) {
                 return false;
         }
     }
-    if ((i < size && input[i] != '/' && input[i] != '?' && input[i] != '#') || host_end == host_start)
+    if (!ends_authority(input, i) || host_end == host_start)
         return false;
-    auto host = parse_host(input.substr(host_start, host_end - host_start), IsOpaque::No);
-    if (!host)
+    auto kind = parse_host(input.substr(host_start, host_end - host_start), IsOpaque::No, out);
+    if (!kind)
         return false;
-    url.host = std::move(*host);
-    if (port && default_port(url.scheme) != *port)
-        url.port = static_cast<std::uint16_t>(*port);
+    writer.end_host(*kind);
+    if (port && scheme_port != *port)
+        writer.add_port(static_cast<std::uint16_t>(*port));
 
-    // Path: segments that need no encoding; an empty path is "/".
-    auto& path = std::get<std::vector<std::string>>(url.path);
-    path.reserve(4);
-    if (i < size && input[i] == '/')
+    // Path: the path start state skips one slash; a special URL's path is never empty.
+    writer.start_path();
+    const std::size_t path_start = out.size();
+    if (i < size && (input[i] == '/' || input[i] == '\\'))
         ++i;
     for (;;) {
-        const std::size_t start = i;
-        while (i < size && plain.path[static_cast<unsigned char>(input[i])])
-            ++i;
-        if (i < size && input[i] != '/' && input[i] != '?' && input[i] != '#')
-            return false;
-        const std::string_view segment = input.substr(start, i - start);
-        const bool slash = i < size && input[i] == '/';
-        switch (dot_segment(segment)) {
-            case Dots::Two:
-                if (!path.empty())
-                    path.pop_back();
-                [[fallthrough]];
-            case Dots::One:
-                if (!slash)
-                    path.emplace_back();
-                break;
-            case Dots::None:
-                path.emplace_back(segment);
-                break;
+        const std::size_t segment_start = out.size();
+        out += '/';
+        i = special_path_run.append(out, input, i);
+        const bool slash = i < size && (input[i] == '/' || input[i] == '\\');
+        const Dots dots = dot_segment(std::string_view(out).substr(segment_start + 1));
+        if (dots != Dots::None) {
+            out.resize(segment_start);
+            if (dots == Dots::Two && out.size() > path_start)
+                out.resize(out.rfind('/'));
+            if (!slash)
+                out += '/';
         }
         if (!slash)
             break;
@@ -151,20 +145,12 @@ bool parse_common_shape(std::string_view input, Url& url) {
     }
 
     if (i < size && input[i] == '?') {
-        const std::size_t start = ++i;
-        while (i < size && plain.query[static_cast<unsigned char>(input[i])])
-            ++i;
-        if (i < size && input[i] != '#')
-            return false;
-        url.query.emplace(input.substr(start, i - start));
+        writer.start_query();
+        i = special_query_run.append(out, input, i + 1);
     }
     if (i < size && input[i] == '#') {
-        const std::size_t start = ++i;
-        while (i < size && plain.fragment[static_cast<unsigned char>(input[i])])
-            ++i;
-        if (i < size)
-            return false;
-        url.fragment.emplace(input.substr(start, i - start));
+        writer.start_fragment();
+        fragment_run.append(out, input, i + 1);
     }
     return true;
 }

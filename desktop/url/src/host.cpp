@@ -228,23 +228,20 @@ std::expected<Ipv6, ParseError> parse_ipv6(std::string_view input) {
 }
 
 // https://url.spec.whatwg.org/#concept-opaque-host-parser
-std::expected<Host, ParseError> parse_opaque_host(std::string_view input) {
+std::expected<HostKind, ParseError> parse_opaque_host(std::string_view input, std::string& out) {
     if (std::any_of(input.begin(), input.end(), is_forbidden_host_code_point))
         return std::unexpected(ParseError::HostInvalidCodePoint);
-    OpaqueHost host;
-    append_percent_encoded(host.name, input, c0_control_set);
-    return Host{std::move(host)};
+    append_percent_encoded(out, input, c0_control_set);
+    return HostKind::Opaque;
 }
 
 void append_ipv4(std::string& out, std::uint32_t address) {
-    char text[20];
-    char* end = text;
     for (int shift = 24; shift >= 0; shift -= 8) {
-        end = std::to_chars(end, text + sizeof text, (address >> shift) & 0xFF).ptr;
+        char text[3];
+        out.append(text, std::to_chars(text, text + sizeof text, (address >> shift) & 0xFF).ptr);
         if (shift != 0)
-            *end++ = '.';
+            out += '.';
     }
-    out.append(text, end);
 }
 
 // https://url.spec.whatwg.org/#concept-ipv6-serializer
@@ -282,49 +279,74 @@ void append_ipv6(std::string& out, const std::array<std::uint16_t, 8>& pieces) {
 }  // namespace
 
 // https://url.spec.whatwg.org/#concept-host-parser
-std::expected<Host, ParseError> parse_host(std::string_view input, IsOpaque is_opaque) {
+std::expected<HostKind, ParseError> parse_host(std::string_view input, IsOpaque is_opaque, std::string& out) {
     if (!input.empty() && input.front() == '[') {
         if (input.back() != ']' || input.size() < 2)
             return std::unexpected(ParseError::Ipv6Unclosed);
         auto address = parse_ipv6(input.substr(1, input.size() - 2));
         if (!address)
             return std::unexpected(address.error());
-        return Host{*address};
+        out += '[';
+        append_ipv6(out, address->pieces);
+        out += ']';
+        return HostKind::Ipv6;
     }
     if (is_opaque == IsOpaque::Yes)
-        return parse_opaque_host(input);
+        return parse_opaque_host(input, out);
 
     // NOTE: for ASCII without "%", percent-decoding and UTF-8 decoding change nothing and domain to
-    // ASCII only lower-cases: one pass does that and looks for forbidden domain code points.
-    std::expected<std::string, ParseError> ascii_domain(std::in_place, input);
+    // ASCII only lower-cases: one pass does that, straight into out, and looks for forbidden domain
+    // code points.
+    const std::size_t start = out.size();
+    out.resize(start + input.size());
     std::uint8_t seen = 0;
-    for (char& c : *ascii_domain) {
-        std::uint8_t kind = forbidden.ascii_kind[static_cast<unsigned char>(c)];
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        const char c = input[i];
+        const std::uint8_t kind = forbidden.ascii_kind[static_cast<unsigned char>(c)];
         seen |= kind;
-        if (kind & ForbiddenCodePoints::upper)
-            c = static_cast<char>(c + ('a' - 'A'));
+        out[start + i] = kind & ForbiddenCodePoints::upper ? static_cast<char>(c + ('a' - 'A')) : c;
     }
-    bool plain = (seen & ForbiddenCodePoints::not_plain) == 0;
     bool forbidden_seen = (seen & ForbiddenCodePoints::forbidden_in_domain) != 0;
-    if (!plain) {
+    if (seen & ForbiddenCodePoints::not_plain) {
         std::string decoded = percent_decode(input);
         if (!is_valid_utf8(decoded))
             decoded = replace_invalid_utf8(decoded);
-        ascii_domain = domain_to_ascii(decoded);
+        auto ascii_domain = domain_to_ascii(decoded);
         if (!ascii_domain)
             return std::unexpected(ascii_domain.error());
         forbidden_seen =
             std::any_of(ascii_domain->begin(), ascii_domain->end(), is_forbidden_domain_code_point);
+        out.resize(start);
+        out += *ascii_domain;
     }
     if (forbidden_seen)
         return std::unexpected(ParseError::DomainInvalidCodePoint);
-    if (ends_in_a_number(*ascii_domain)) {
-        auto address = parse_ipv4(*ascii_domain);
+    const std::string_view domain = std::string_view(out).substr(start);
+    if (ends_in_a_number(domain)) {
+        auto address = parse_ipv4(domain);
         if (!address)
             return std::unexpected(address.error());
-        return Host{*address};
+        out.resize(start);
+        append_ipv4(out, address->address);
+        return HostKind::Ipv4;
     }
-    return Host{Domain{std::move(*ascii_domain)}};
+    return HostKind::Domain;
+}
+
+Host host_from_serialization(HostKind kind, std::string_view text) {
+    switch (kind) {
+        case HostKind::Domain:
+            return Host{Domain{std::string(text)}};
+        case HostKind::Ipv4:
+            return Host{*parse_ipv4(text)};
+        case HostKind::Ipv6:
+            return Host{*parse_ipv6(text.substr(1, text.size() - 2))};
+        case HostKind::Opaque:
+            return Host{OpaqueHost{std::string(text)}};
+        case HostKind::Empty:
+            break;
+    }
+    return Host{EmptyHost{}};
 }
 
 // https://url.spec.whatwg.org/#concept-host-serializer

@@ -40,17 +40,17 @@ bool operator==(const Origin& a, const Origin& b) {
 
 // https://url.spec.whatwg.org/#concept-url-origin
 Origin origin_of(const Url& url) {
-    if (url.scheme == "blob") {
+    if (url.scheme() == "blob") {
         // There is no blob URL store here, so the origin comes from the URL inside the path.
         auto path_url = parse(url.pathname());
         if (path_url &&
-            (path_url->scheme == "http" || path_url->scheme == "https" || path_url->scheme == "file"))
+            (path_url->scheme() == "http" || path_url->scheme() == "https" || path_url->scheme() == "file"))
             return origin_of(*path_url);
         return Origin::opaque();
     }
-    if (url.scheme == "ftp" || url.scheme == "http" || url.scheme == "https" || url.scheme == "ws" ||
-        url.scheme == "wss")
-        return Origin::tuple(url.scheme, url.host.value_or(Host{EmptyHost{}}), url.port);
+    const std::string_view scheme = url.scheme();
+    if (scheme == "ftp" || scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss")
+        return Origin::tuple(std::string(scheme), url.host().value_or(Host{EmptyHost{}}), url.port());
     // "file" and every scheme that is not special: opaque.
     return Origin::opaque();
 }

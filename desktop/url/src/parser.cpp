@@ -5,9 +5,11 @@
 
 #include "host_parser.hpp"
 #include "parser.hpp"
+#include "code_point_runs.hpp"
 #include "percent_encoding.hpp"
 #include "scheme.hpp"
 #include "taviq/url/url.hpp"
+#include "url_record.hpp"
 #include "utf8.hpp"
 
 namespace taviq::url {
@@ -65,65 +67,14 @@ bool is_double_dot_segment(std::string_view s) {
            equals_ignoring_ascii_case(s, "%2e%2e");
 }
 
-// A set of ASCII code points that a state looks for, as a table over bytes.
-class Delimiters {
-public:
-    constexpr explicit Delimiters(std::string_view code_points) {
-        for (char c : code_points)
-            table_[static_cast<unsigned char>(c)] = true;
-    }
-    constexpr bool contains(char c) const { return table_[static_cast<unsigned char>(c)]; }
-
-private:
-    std::array<bool, 256> table_{};
-};
-
 constexpr Delimiters authority_end("@/?#");
 constexpr Delimiters special_authority_end("@/?#\\");
 constexpr Delimiters host_end(":[]/?#");
 constexpr Delimiters special_host_end(":[]/?#\\");
-constexpr Delimiters path_end("/?#");
-constexpr Delimiters special_path_end("/?#\\");
 
-// How a run of code points ends: at a delimiter of its state. On the way, code points in the run's
-// percent-encode set are encoded.
-class Run {
-public:
-    constexpr Run(const Delimiters& delimiters, const EncodeSet& encode_set) {
-        for (int b = 0; b < 256; ++b) {
-            auto c = static_cast<char>(b);
-            kind_[b] = delimiters.contains(c) ? ends : encode_set.contains(c) ? encoded : kept;
-        }
-    }
-
-    // Appends the run from `from` on to out and returns the index of its delimiter, or the input's size.
-    std::size_t append(std::string& out, std::string_view input, std::size_t from) const {
-        std::size_t start = from;
-        for (std::size_t i = from; i < input.size(); ++i) {
-            std::uint8_t kind = kind_[static_cast<unsigned char>(input[i])];
-            if (kind == kept)
-                continue;
-            out.append(input.data() + start, i - start);
-            if (kind == ends)
-                return i;
-            percent_encode_byte(out, static_cast<unsigned char>(input[i]));
-            start = i + 1;
-        }
-        out.append(input.data() + start, input.size() - start);
-        return input.size();
-    }
-
-private:
-    static constexpr std::uint8_t kept = 0, encoded = 1, ends = 2;
-    std::array<std::uint8_t, 256> kind_{};
-};
-
-constexpr Run path_run(path_end, path_set);
-constexpr Run special_path_run(special_path_end, path_set);
+constexpr Run path_run(Delimiters("/?#"), path_set);
 constexpr Run opaque_path_run(Delimiters("?# "), c0_control_set);
 constexpr Run query_run(Delimiters("#"), query_set);
-constexpr Run special_query_run(Delimiters("#"), special_query_set);
-constexpr Run fragment_run(Delimiters(""), fragment_set);
 
 // Whether every byte is ASCII above the space: such input needs no trimming, no removal of tabs and
 // newlines and no UTF-8 check. Eight bytes at a time.
@@ -161,7 +112,7 @@ bool is_ascii_tab_or_newline(char c) {
 }
 
 // https://url.spec.whatwg.org/#shorten-a-urls-path
-void shorten_path(Url& url) {
+void shorten_path(UrlRecord& url) {
     auto& path = std::get<std::vector<std::string>>(url.path);
     if (url.scheme == "file" && path.size() == 1 && is_normalized_windows_drive_letter(path[0]))
         return;
@@ -169,7 +120,7 @@ void shorten_path(Url& url) {
         path.pop_back();
 }
 
-std::vector<std::string>& path_list(Url& url) {
+std::vector<std::string>& path_list(UrlRecord& url) {
     return std::get<std::vector<std::string>>(url.path);
 }
 
@@ -222,7 +173,6 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
             cleaned = replace_invalid_utf8(input);
             input = cleaned;
         }
-        return run_state_machine(input, base);
     }
     std::expected<Url, ParseError> result(std::in_place);
     if (!parse_common_shape(input, *result))
@@ -231,7 +181,14 @@ std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base
 }
 
 std::expected<Url, ParseError> run_state_machine(std::string_view input, const Url* base) {
-    Url url;
+    UrlRecord url;
+    // The base's components apart, made when a state first needs them.
+    std::optional<UrlRecord> base_record;
+    auto from_base = [&]() -> const UrlRecord& {
+        if (!base_record)
+            base_record = UrlWriter::record_of(*base);
+        return *base_record;
+    };
     State state = State::SchemeStart;
     std::string buffer;
     // NOTE: in the authority and host states the buffer is always the stretch of input just read, so
@@ -271,7 +228,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                     special = is_special_scheme(url.scheme);
                     if (url.scheme == "file") {
                         state = State::File;
-                    } else if (special && base != nullptr && base->scheme == url.scheme) {
+                    } else if (special && base != nullptr && base->scheme() == url.scheme) {
                         state = State::SpecialRelativeOrAuthority;
                     } else if (special) {
                         state = State::SpecialAuthoritySlashes;
@@ -294,13 +251,13 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                 if (base == nullptr || (base->has_opaque_path() && c != '#')) {
                     return std::unexpected(ParseError::MissingSchemeNonRelativeUrl);
                 } else if (base->has_opaque_path() && c == '#') {
-                    url.scheme = base->scheme;
+                    url.scheme = base->scheme();
                     special = is_special_scheme(url.scheme);
-                    url.path = base->path;
-                    url.query = base->query;
+                    url.path = from_base().path;
+                    url.query = from_base().query;
                     url.fragment = std::string();
                     state = State::Fragment;
-                } else if (base->scheme != "file") {
+                } else if (base->scheme() != "file") {
                     state = State::Relative;
                     --pointer;
                 } else {
@@ -332,17 +289,19 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
 
             // https://url.spec.whatwg.org/#relative-state
             case State::Relative:
-                url.scheme = base->scheme;
+                url.scheme = base->scheme();
                 special = is_special_scheme(url.scheme);
                 if (c == '/' || (special && c == '\\')) {
                     state = State::RelativeSlash;
                 } else {
-                    url.username = base->username;
-                    url.password = base->password;
-                    url.host = base->host;
-                    url.port = base->port;
-                    url.path = base->path;
-                    url.query = base->query;
+                    const UrlRecord& from = from_base();
+                    url.username = from.username;
+                    url.password = from.password;
+                    url.host = from.host;
+                    url.host_kind = from.host_kind;
+                    url.port = from.port;
+                    url.path = from.path;
+                    url.query = from.query;
                     if (c == '?') {
                         url.query = std::string();
                         state = State::Query;
@@ -365,10 +324,12 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                 } else if (c == '/') {
                     state = State::Authority;
                 } else {
-                    url.username = base->username;
-                    url.password = base->password;
-                    url.host = base->host;
-                    url.port = base->port;
+                    const UrlRecord& from = from_base();
+                    url.username = from.username;
+                    url.password = from.password;
+                    url.host = from.host;
+                    url.host_kind = from.host_kind;
+                    url.port = from.port;
                     state = State::Path;
                     --pointer;
                 }
@@ -429,21 +390,24 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                 if (c == ':' && !inside_brackets) {
                     if (pending.empty())
                         return std::unexpected(ParseError::HostMissing);
-                    auto host = parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes);
-                    if (!host)
-                        return std::unexpected(host.error());
-                    url.host = std::move(*host);
+                    std::string host;
+                    auto kind = parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes, host);
+                    if (!kind)
+                        return std::unexpected(kind.error());
+                    url.set_host(*kind, std::move(host));
                     pending = {};
                     state = State::Port;
                 } else if (c == eof || c == '/' || c == '?' || c == '#' || (special && c == '\\')) {
                     --pointer;
                     if (special && pending.empty())
                         return std::unexpected(ParseError::HostMissing);
-                    auto host = pending.empty() ? std::expected<Host, ParseError>(Host{EmptyHost{}})
-                                                : parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes);
-                    if (!host)
-                        return std::unexpected(host.error());
-                    url.host = std::move(*host);
+                    std::string host;
+                    auto kind = pending.empty()
+                                    ? std::expected<HostKind, ParseError>(HostKind::Empty)
+                                    : parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes, host);
+                    if (!kind)
+                        return std::unexpected(kind.error());
+                    url.set_host(*kind, std::move(host));
                     pending = {};
                     state = State::PathStart;
                 } else {
@@ -486,13 +450,15 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
             case State::File:
                 url.scheme = "file";
                 special = true;
-                url.host = Host{EmptyHost{}};
+                url.set_host(HostKind::Empty, {});
                 if (c == '/' || c == '\\') {
                     state = State::FileSlash;
-                } else if (base != nullptr && base->scheme == "file") {
-                    url.host = base->host;
-                    url.path = base->path;
-                    url.query = base->query;
+                } else if (base != nullptr && base->scheme() == "file") {
+                    const UrlRecord& from = from_base();
+                    url.host = from.host;
+                    url.host_kind = from.host_kind;
+                    url.path = from.path;
+                    url.query = from.query;
                     if (c == '?') {
                         url.query = std::string();
                         state = State::Query;
@@ -519,9 +485,11 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                 if (c == '/' || c == '\\') {
                     state = State::FileHost;
                 } else {
-                    if (base != nullptr && base->scheme == "file") {
-                        url.host = base->host;
-                        const auto* base_path = std::get_if<std::vector<std::string>>(&base->path);
+                    if (base != nullptr && base->scheme() == "file") {
+                        const UrlRecord& from = from_base();
+                        url.host = from.host;
+                        url.host_kind = from.host_kind;
+                        const auto* base_path = std::get_if<std::vector<std::string>>(&from.path);
                         if (!starts_with_windows_drive_letter(
                                 input.substr(static_cast<std::size_t>(pointer))) &&
                             base_path != nullptr && !base_path->empty() &&
@@ -541,16 +509,17 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                         // The buffer is kept: the path state takes it as the first segment.
                         state = State::Path;
                     } else if (buffer.empty()) {
-                        url.host = Host{EmptyHost{}};
+                        url.set_host(HostKind::Empty, {});
                         state = State::PathStart;
                     } else {
-                        auto host = parse_host(buffer, IsOpaque::No);
-                        if (!host)
-                            return std::unexpected(host.error());
-                        if (host->kind() == HostKind::Domain &&
-                            std::get<Domain>(host->value).name == "localhost")
-                            host->value = EmptyHost{};
-                        url.host = std::move(*host);
+                        std::string host;
+                        auto kind = parse_host(buffer, IsOpaque::No, host);
+                        if (!kind)
+                            return std::unexpected(kind.error());
+                        if (*kind == HostKind::Domain && host == "localhost")
+                            url.set_host(HostKind::Empty, {});
+                        else
+                            url.set_host(*kind, std::move(host));
                         buffer.clear();
                         state = State::PathStart;
                     }
@@ -656,7 +625,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
         if (pointer >= size)
             break;
     }
-    return url;
+    return serialize_record(url);
 }
 
 }  // namespace taviq::url

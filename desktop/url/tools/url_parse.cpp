@@ -42,11 +42,16 @@ std::string describe(std::string_view line) {
     if (!url)
         return R"({"failure":true})";
     const std::pair<const char*, std::string> fields[] = {
-        {"href", url->href()},         {"origin", taviq::url::origin_of(*url).serialize()},
-        {"protocol", url->protocol()}, {"username", url->username},
-        {"password", url->password},   {"host", url->host_text()},
-        {"hostname", url->hostname()}, {"port", url->port_text()},
-        {"pathname", url->pathname()}, {"search", url->search()},
+        {"href", url->href()},
+        {"origin", taviq::url::origin_of(*url).serialize()},
+        {"protocol", url->protocol()},
+        {"username", std::string(url->username())},
+        {"password", std::string(url->password())},
+        {"host", url->host_text()},
+        {"hostname", url->hostname()},
+        {"port", url->port_text()},
+        {"pathname", url->pathname()},
+        {"search", url->search()},
         {"hash", url->hash()},
     };
     std::string out = "{";
