@@ -68,14 +68,27 @@ TEST(ProcessSystem, EnvironmentNamesIgnoreCaseAndInvalidTextCountsAsUnset) {
     EXPECT_EQ(system.environment("TAVIQ_TEST_UNSET"), std::nullopt);
 }
 
+TEST(ProcessSystem, AnArgumentThatIsNotValidTextHasNoValue) {
+    const wchar_t command_line[] = {L'p', L'.', L'e', L'x',   L'e', L' ', L'-', L'-', L'h', L'i', L'd',
+                                    L'd', L'e', L'n', 0xDC00, L' ', L'"', L'a', L' ', L'b', L'"', L' ',
+                                    L'-', L'-', L'h', L'i',   L'd', L'd', L'e', L'n', 0};
+    const ProcessSystem system(command_line);
+    ASSERT_EQ(system.arguments().size(), 4u);
+    EXPECT_EQ(system.arguments()[1], std::nullopt);
+    EXPECT_EQ(system.arguments()[2], "a b");
+    EXPECT_EQ(system.arguments()[3], "--hidden");
+    // What a restart passes on keeps the argument exactly as it came.
+    EXPECT_EQ(system.wide_arguments()[1].back(), static_cast<wchar_t>(0xDC00));
+}
+
 TEST(ProcessSystem, ArgumentsComeFromTheCommandLineProgramPathFirst) {
     const ProcessSystem system;
     ASSERT_FALSE(system.arguments().empty());
     ASSERT_EQ(system.arguments().size(), system.wide_arguments().size());
-    EXPECT_NE(system.arguments().front()->find("process"), std::string::npos);
+    EXPECT_NE(system.arguments().front()->find("shell-tests"), std::string::npos);
     const auto path = executable_path();
     ASSERT_TRUE(path);
-    EXPECT_NE(path->find(L"process"), std::wstring::npos);
+    EXPECT_NE(path->find(L"shell-tests"), std::wstring::npos);
 }
 
 // The window's and the tray's icon keeps the image's colours and alpha.

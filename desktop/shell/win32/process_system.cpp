@@ -13,9 +13,9 @@
 
 namespace taviq::shell::win32 {
 
-ProcessSystem::ProcessSystem() {
+ProcessSystem::ProcessSystem(const wchar_t* command_line) {
     int count = 0;
-    const std::unique_ptr<wchar_t*, FreeLocal> argv(CommandLineToArgvW(GetCommandLineW(), &count));
+    const std::unique_ptr<wchar_t*, FreeLocal> argv(CommandLineToArgvW(command_line, &count));
     for (int i = 0; argv && i < count; ++i) {
         wide_arguments_.emplace_back(argv.get()[i]);
         arguments_.push_back(from_wide(wide_arguments_.back()));

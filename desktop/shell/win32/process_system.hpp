@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +15,8 @@ namespace taviq::shell::win32 {
 // The process's command line, environment and clock, read the Windows way.
 class ProcessSystem final : public System {
 public:
-    ProcessSystem();
+    // The arguments are split from this command line the way CommandLineToArgvW splits it.
+    explicit ProcessSystem(const wchar_t* command_line = GetCommandLineW());
 
     const std::vector<std::optional<std::string>>& arguments() const override { return arguments_; }
     std::optional<std::string> environment(std::string_view name) const override;
