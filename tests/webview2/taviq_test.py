@@ -112,7 +112,7 @@ def test_navigation_policy():
 
 def test_stale_page_is_reloaded_before_the_window_shows():
     with Wine() as wine:
-        stand_in, _ = start(wine, stale_seconds=2)
+        stand_in, _ = start(wine, stale_seconds=1)
         # Started visible: nothing was recorded, so bringing the window forward reloads nothing.
         begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "tray-click")
@@ -121,7 +121,9 @@ def test_stale_page_is_reloaded_before_the_window_shows():
 
         wine.run(WINDOW_TOOL, "close", TITLE)
         wine.until(lambda: visibility(wine) == "hidden", what="window hidden by the close")
-        time.sleep(4.5)
+        # Hiding a window under Wine with no window manager takes about two seconds (Wine waits for
+        # the window to be withdrawn), and the hidden instant is noted after the hide: hence the margin.
+        time.sleep(4)
         begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "tray-click")
         _, entry = stand_in.journal.wait("script", start=begin)
