@@ -23,6 +23,10 @@ START = "https://room.test/deep/page?taviqapp#part"  # the query replaced, the r
 BROWSER_ARGUMENTS = \
     "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --autoplay-policy=no-user-gesture-required"
 DOWNLOAD_PAGE = "https://developer.microsoft.com/microsoft-edge/webview2/consumer/"
+DIALOG_CONTENT = (
+    "Could not find the WebView2 Runtime.\\n\\nMake sure it is installed or download it from "
+    f'<a href="{DOWNLOAD_PAGE}">{DOWNLOAD_PAGE}</a>\\n\\n'
+    "You may have it installed on another user account, but it is not available for this one.\\n")
 
 
 def start(wine, *arguments, runtime=RUNTIME, stale_seconds=None, wait=True):
@@ -188,6 +192,13 @@ def test_missing_runtime_shows_the_dialog_and_fails():
     with Wine() as wine:
         stand_in, program = start(wine, runtime=None)
         wine.until(lambda: wine.run(WINDOW_TOOL, "visible", "Error") == "visible", timeout=40, what="the dialog")
+        # The content with its link, one OK button, and no main instruction (the only other text).
+        children = [line.split("\t", 1) for line in subprocess.run(
+            ["wine", WINDOW_TOOL, "children", "Error"], env=wine.env, capture_output=True, text=True,
+            encoding="utf-8").stdout.splitlines()]
+        assert ["SysLink", DIALOG_CONTENT] in children, children
+        assert [text for kind, text in children if kind == "Button"] == ["OK"], children
+        assert [text for kind, text in children if kind not in ("SysLink", "Button")] == [""], children
         # The dialog comes before any window is shown or the tray icon exists.
         assert wine.run(WINDOW_TOOL, "visible", TITLE) in ("absent", "hidden")
         assert wine.run(WINDOW_TOOL, "class", "taviq-tray") == "absent"

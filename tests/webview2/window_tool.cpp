@@ -3,6 +3,8 @@
 //   window_tool.exe close TITLE        a close request (WM_CLOSE) to the top-level window TITLE
 //   window_tool.exe visible TITLE      prints "visible", "hidden" or "absent"
 //   window_tool.exe class CLASS        prints "present" or "absent" for a top-level window of CLASS
+//   window_tool.exe children TITLE     prints each child window of TITLE as CLASS<tab>TEXT, with
+//                                      line breaks in the text written as \n (UTF-8)
 //   window_tool.exe tray-click         a left click on the program's tray icon
 //   window_tool.exe tray-menu N        opens the tray menu, moves N entries down and chooses that one
 //
@@ -34,6 +36,27 @@ HWND wait_for(const wchar_t* window_class) {
     return nullptr;
 }
 
+BOOL CALLBACK print_child(HWND child, LPARAM) {
+    wchar_t window_class[64] = L"";
+    GetClassNameW(child, window_class, static_cast<int>(std::size(window_class)));
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(child)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(child, text.data(), static_cast<int>(text.size()))));
+    std::wstring line = std::wstring(window_class) + L"\t";
+    for (wchar_t c : text) {
+        if (c == L'\n') {
+            line += L"\\n";
+        } else if (c != L'\r') {
+            line += c;
+        }
+    }
+    line += L"\n";
+    char bytes[8192];
+    const int length = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), bytes,
+                                           sizeof(bytes), nullptr, nullptr);
+    std::fwrite(bytes, 1, static_cast<std::size_t>(length), stdout);
+    return TRUE;
+}
+
 void post_key(HWND window, WPARAM key) {
     PostMessageW(window, WM_KEYDOWN, key, 1);
     PostMessageW(window, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
@@ -50,6 +73,13 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"visible") {
         HWND window = FindWindowW(nullptr, argument);
         std::puts(!window ? "absent" : IsWindowVisible(window) ? "visible" : "hidden");
+        return 0;
+    }
+    if (command == L"children") {
+        HWND window = FindWindowW(nullptr, argument);
+        if (!window)
+            return 1;
+        EnumChildWindows(window, print_child, 0);
         return 0;
     }
     if (command == L"class") {
