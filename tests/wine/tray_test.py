@@ -64,6 +64,20 @@ def test_icon_shows_its_tooltip_and_reports_real_clicks():
         frame(wine, "#32768")
 
 
+def test_every_mouse_message_of_the_icon_reaches_the_handler_as_its_event():
+    cases = [("0x201", "click left pressed"), ("0x202", "click left released"), ("0x204", "click right pressed"),
+             ("0x207", "click middle pressed"), ("0x208", "click middle released"),
+             ("0x203", "double-click left"), ("0x206", "double-click right"), ("0x209", "double-click middle"),
+             ("0x200", "enter")]
+    with Wine() as wine:
+        host = wine.start(HOST)
+        host.expect(r"^ready")
+        for message, event in cases:
+            wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", message)
+            host.expect(r"^tray " + event + "$", timeout=10)
+        assert not wine.run(PROBE, "window", "#32768").startswith("visible=1")
+
+
 def test_right_release_opens_the_menu_at_the_cursor_and_entries_dispatch_their_ids():
     with Wine() as wine:
         host = wine.start(HOST)
@@ -109,5 +123,6 @@ def test_icon_comes_back_after_taskbar_created():
 
 if __name__ == "__main__":
     main([test_icon_shows_its_tooltip_and_reports_real_clicks,
+          test_every_mouse_message_of_the_icon_reaches_the_handler_as_its_event,
           test_right_release_opens_the_menu_at_the_cursor_and_entries_dispatch_their_ids,
           test_icon_comes_back_after_taskbar_created])
