@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "relaunch.hpp"
-#include "system_error.hpp"
 #include "taviq/shell/registry_autostart.hpp"
 #include "text.hpp"
 
