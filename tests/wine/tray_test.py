@@ -84,6 +84,8 @@ def test_right_release_opens_the_menu_at_the_cursor_and_entries_dispatch_their_i
         host.expect(r"^ready")
         left, _, _, bottom = open_menu(wine, host)
         assert (left, bottom) == (700, 700), (left, bottom)
+        # The tray's window is brought forward first, so that a click elsewhere closes the menu.
+        assert wine.run(PROBE, "foreground") == "foreground=taviq-tray"
         subprocess.run(["xdotool", "key", "Escape"], env=wine.env)
         # Walking down from the first entry visits the five commands in order, skipping the
         # separators, and wraps around after the last.
