@@ -1,7 +1,22 @@
 // A stand-in for the WebView2 runtime's client DLL, laid out as a fixed-version runtime folder
 // (<folder>\EBWebView\x64\EmbeddedBrowserWebView.dll). It implements what the program calls, records
 // every request in the journal, and on a test's command raises the page's events, recording how
-// the program answered them.
+// the program answered them. Completions and events arrive later, from the UI thread's message loop.
+//
+// Environment: TAVIQ_STAND_IN_JOURNAL (the journal), TAVIQ_STAND_IN_COMMANDS (the command file),
+// TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports E_FAIL).
+//
+// Journal entries, one per line, fields separated by tabs:
+//   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
+//   target-version TEXT | options2 E_NOINTERFACE|unexpected | create-controller visible|hidden
+//   add EVENT | remove EVENT known|unknown | filter URI CONTEXT | bounds L,T,R,B | close
+//   navigate URI visible|hidden | script TEXT visible|hidden   (the parent window's state at the call)
+//   navigation-starting URI proceeded|cancelled | frame-navigation-starting URI proceeded|cancelled
+//   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network
+//   get Settings | host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
+//
+// Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI,
+// resource URI. A program's own Navigate raises NavigationStarting as the runtime does.
 
 #include <windows.h>
 
