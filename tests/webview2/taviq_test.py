@@ -67,6 +67,9 @@ def test_first_navigation_profile_and_browser_arguments():
             entries
         assert os.path.isdir(profile_folder(wine))
         assert ["browser-arguments", BROWSER_ARGUMENTS] in entries, entries
+        # The options object: the system's language, a real compatible version, no newer interface.
+        for answer in (["language", "(null)"], ["target-version", "86.0.616.0"], ["options2", "E_NOINTERFACE"]):
+            assert answer in entries, (answer, entries)
         # No page bridge: no message handler, no host object, no script placed in pages; settings untouched.
         assert not [e for e in entries if e[:2] in (["add", "WebMessageReceived"], ["get", "Settings"])
                     or e[0] in ("host-object", "document-script")], entries

@@ -9,10 +9,11 @@
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
 //   target-version TEXT | options2 E_NOINTERFACE|unexpected | create-controller visible|hidden
-//   add EVENT | remove EVENT known|unknown | filter URI CONTEXT | bounds L,T,R,B | close
+//   add EVENT | remove EVENT known|unknown | filter URI CONTEXT | bounds L,T,R,B | controller-visible 0|1
+//   close
 //   navigate URI visible|hidden | script TEXT visible|hidden   (the parent window's state at the call)
 //   navigation-starting URI proceeded|cancelled | frame-navigation-starting URI proceeded|cancelled
-//   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network
+//   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network|none
 //   get Settings | host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI,
@@ -565,7 +566,6 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
     } else {
         record({L"options", L"none"});
     }
-    record({L"environment-thread", std::to_wstring(GetCurrentThreadId())});
 
     SetTimer(nullptr, 0, 50, poll_commands);
     later([done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(done)] {
