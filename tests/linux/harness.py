@@ -92,12 +92,20 @@ class Session:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
-        self._spawn(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # A busy machine (parallel builds) can take a while to bring the window manager up.
-        ok = wait_until(lambda: subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True).returncode == 0,
-                        timeout=60, step=0.2)
-        if not ok:
-            raise RuntimeError("openbox did not start")
+        # A busy machine (parallel builds) can take a while to bring the window manager up; one that
+        # ended before it was ready is started again.
+        log = os.path.join(self.dir, "openbox.log")
+        for _ in range(3):
+            with open(log, "a") as errors:
+                openbox = self._spawn(["openbox"], stdout=subprocess.DEVNULL, stderr=errors)
+            ready = wait_until(lambda: openbox.poll() is not None or subprocess.run(
+                ["wmctrl", "-m"], env=self.env, capture_output=True).returncode == 0, timeout=60, step=0.2)
+            if openbox.poll() is None:
+                if ready:
+                    return
+                break
+        with open(log) as errors:
+            raise RuntimeError("openbox did not start: " + errors.read())
 
     def _start_bus(self):
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
