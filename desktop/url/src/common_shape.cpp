@@ -27,17 +27,26 @@ bool is_ascii_hex_digit(char c) {
     return is_ascii_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
 }
 
-// What may stand in a host that the fast path takes: anything but the code points that end it or that
-// the authority state treats apart (":" starts the port, "@" brings credentials, brackets an IPv6
-// address), and none of the C0 controls and space, which the host parser rejects anyway.
-struct HostCodePoints {
-    std::array<bool, 256> table{};
-    constexpr HostCodePoints() {
-        for (int b = 0x21; b < 256; ++b)
-            table[b] = std::string_view("/\\?#:@[]").find(static_cast<char>(b)) == std::string_view::npos;
+// Where a host ends: the code points that end the authority, and those the authority state treats apart
+// (":" starts the port, "@" brings credentials, brackets an IPv6 address).
+constexpr Delimiters host_ends("/\\?#:@[]");
+
+// What each byte is to the fast path in a path: what ends a segment or the path, and what needs more
+// than copying: percent-encoding, or a backslash.
+struct CodePointKinds {
+    static constexpr std::uint8_t copied = 0, slash = 1, path_ends = 2, careful = 3;
+    std::array<std::uint8_t, 256> path{};
+    constexpr CodePointKinds() {
+        for (int b = 0; b < 256; ++b) {
+            const auto c = static_cast<char>(b);
+            path[b] = c == '/'                            ? slash
+                      : c == '?' || c == '#'              ? path_ends
+                      : c == '\\' || path_set.contains(c) ? careful
+                                                          : copied;
+        }
     }
 };
-constexpr HostCodePoints host_code_points;
+constexpr CodePointKinds kinds;
 
 bool ends_authority(std::string_view input, std::size_t i) {
     return i >= input.size() || input[i] == '/' || input[i] == '\\' || input[i] == '?' || input[i] == '#';
@@ -59,6 +68,28 @@ Dots dot_segment(std::string_view segment) {
     if (text == ".." || text == ".%2e" || text == "%2e." || text == "%2e%2e")
         return Dots::Two;
     return Dots::None;
+}
+
+// The path state's steps, one segment at a time, from i on to the end of the path.
+void take_path_segments(std::string& out, std::string_view input, std::size_t& i) {
+    const std::size_t path_start = out.size();
+    for (;;) {
+        const std::size_t segment_start = out.size();
+        out += '/';
+        i = special_path_run.append(out, input, i);
+        const bool slash = i < input.size() && (input[i] == '/' || input[i] == '\\');
+        const Dots dots = dot_segment(std::string_view(out).substr(segment_start + 1));
+        if (dots != Dots::None) {
+            out.resize(segment_start);
+            if (dots == Dots::Two && out.size() > path_start)
+                out.resize(out.rfind('/'));
+            if (!slash)
+                out += '/';
+        }
+        if (!slash)
+            return;
+        ++i;
+    }
 }
 
 }  // namespace
@@ -92,7 +123,10 @@ bool parse_common_shape(std::string_view input, Url& url) {
 
     // Host and port: no credentials; an IPv6 address goes to its parser whole.
     const std::size_t host_start = i;
+    const std::size_t host_out = out.size();
+    bool plain = true;
     if (input[i] == '[') {
+        plain = false;
         ++i;
         while (i < size && (is_ascii_hex_digit(input[i]) || input[i] == ':' || input[i] == '.'))
             ++i;
@@ -100,8 +134,17 @@ bool parse_common_shape(std::string_view input, Url& url) {
             return false;
         ++i;
     } else {
-        while (i < size && host_code_points.table[static_cast<unsigned char>(input[i])])
-            ++i;
+        // Up to its end, the host is a plain ASCII domain unless it holds a forbidden domain code point,
+        // "%" to decode or non-ASCII to map.
+        for (;; ++i) {
+            i = find_notable<'/', '\\', '?', '#', ':', '@', '[', ']', '%', '<', '>', '^', '|'>(input, i);
+            if (i >= size || host_ends.contains(input[i]))
+                break;
+            plain = false;
+        }
+        // Then lower-casing is all of domain to ASCII.
+        if (plain)
+            append_ascii_lower_case(out, input.substr(host_start, i - host_start));
     }
     const std::size_t host_end = i;
     std::optional<std::uint32_t> port;
@@ -114,7 +157,12 @@ bool parse_common_shape(std::string_view input, Url& url) {
     }
     if (!ends_authority(input, i) || host_end == host_start)
         return false;
-    auto kind = parse_host(input.substr(host_start, host_end - host_start), IsOpaque::No, out);
+    std::expected<HostKind, ParseError> kind(std::in_place, HostKind::Domain);
+    if (!plain) {
+        kind = parse_host(input.substr(host_start, host_end - host_start), IsOpaque::No, out);
+    } else {
+        kind = finish_ascii_domain(out, host_out);
+    }
     if (!kind)
         return false;
     writer.end_host(*kind);
@@ -123,25 +171,27 @@ bool parse_common_shape(std::string_view input, Url& url) {
 
     // Path: the path start state skips one slash; a special URL's path is never empty.
     writer.start_path();
-    const std::size_t path_start = out.size();
     if (i < size && (input[i] == '/' || input[i] == '\\'))
         ++i;
-    for (;;) {
-        const std::size_t segment_start = out.size();
-        out += '/';
-        i = special_path_run.append(out, input, i);
-        const bool slash = i < size && (input[i] == '/' || input[i] == '\\');
-        const Dots dots = dot_segment(std::string_view(out).substr(segment_start + 1));
-        if (dots != Dots::None) {
-            out.resize(segment_start);
-            if (dots == Dots::Two && out.size() > path_start)
-                out.resize(out.rfind('/'));
-            if (!slash)
-                out += '/';
-        }
-        if (!slash)
+    // Most paths are copied as they stand: those with nothing to encode and no segment that could be a
+    // dot segment. The others are taken segment by segment.
+    auto may_be_dots = [&](std::size_t at) { return at < size && (input[at] == '.' || input[at] == '%'); };
+    std::size_t end = i;
+    bool careful = may_be_dots(end);
+    while (!careful && end < size) {
+        const std::uint8_t code_point = kinds.path[static_cast<unsigned char>(input[end])];
+        if (code_point == CodePointKinds::path_ends)
             break;
-        ++i;
+        careful = code_point == CodePointKinds::careful ||
+                  (code_point == CodePointKinds::slash && may_be_dots(end + 1));
+        ++end;
+    }
+    if (!careful) {
+        out += '/';
+        out.append(input.data() + i, end - i);
+        i = end;
+    } else {
+        take_path_segments(out, input, i);
     }
 
     if (i < size && input[i] == '?') {

@@ -92,6 +92,9 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
 bool ends_in_a_number(std::string_view input) {
     if (!input.empty() && input.back() == '.')
         input.remove_suffix(1);  // one trailing empty part
+    // A number ends in a digit, or in the "x" of a bare "0x"; most domains end in neither.
+    if (input.empty() || !(is_ascii_hex_digit(input.back()) || input.back() == 'x' || input.back() == 'X'))
+        return false;
     std::size_t dot = input.rfind('.');
     std::string_view last = dot == std::string_view::npos ? input : input.substr(dot + 1);
     if (!last.empty() && std::all_of(last.begin(), last.end(), is_ascii_digit))
@@ -132,6 +135,25 @@ std::expected<Ipv4, ParseError> parse_ipv4(std::string_view input) {
     for (std::size_t i = 0; i + 1 < count; ++i)
         ipv4 += numbers[i] << (8 * (3 - i));
     return Ipv4{static_cast<std::uint32_t>(ipv4)};
+}
+
+// Whether the input is an IPv4 address as the host serializer writes it: four decimal numbers up to
+// 255 without leading zeros. Such a host needs no parsing to be serialized.
+bool is_serialized_ipv4(std::string_view input) {
+    std::size_t i = 0;
+    for (int part = 1;; ++part) {
+        const std::size_t start = i;
+        unsigned value = 0;
+        for (; i < input.size() && i - start < 3 && is_ascii_digit(input[i]); ++i)
+            value = value * 10 + static_cast<unsigned>(input[i] - '0');
+        if (i == start || value > 255 || (i - start > 1 && input[start] == '0'))
+            return false;
+        if (part == 4)
+            return i == input.size();
+        if (i >= input.size() || input[i] != '.')
+            return false;
+        ++i;
+    }
 }
 
 // https://url.spec.whatwg.org/#concept-ipv6-parser
@@ -247,7 +269,7 @@ void append_ipv4(std::string& out, std::uint32_t address) {
 // https://url.spec.whatwg.org/#concept-ipv6-serializer
 void append_ipv6(std::string& out, const std::array<std::uint16_t, 8>& pieces) {
     // The first longest run of two or more zero pieces is compressed.
-    std::optional<std::size_t> compress;
+    std::size_t compress = 8;
     std::size_t best = 1;
     for (std::size_t i = 0; i < 8;) {
         std::size_t run = 0;
@@ -259,21 +281,29 @@ void append_ipv6(std::string& out, const std::array<std::uint16_t, 8>& pieces) {
         }
         i += run == 0 ? 1 : run;
     }
-    bool ignore0 = false;
+    constexpr char hex[] = "0123456789abcdef";
+    char text[40];
+    char* p = text;
     for (std::size_t i = 0; i < 8; ++i) {
-        if (ignore0 && pieces[i] == 0)
-            continue;
-        ignore0 = false;
-        if (compress == i) {
-            out += i == 0 ? "::" : ":";
-            ignore0 = true;
+        if (i == compress) {
+            *p++ = ':';
+            if (i == 0)
+                *p++ = ':';
+            i += best - 1;
             continue;
         }
-        char text[4];
-        out.append(text, std::to_chars(text, text + 4, pieces[i], 16).ptr);
+        const unsigned piece = pieces[i];
+        // Lowest hexadecimal digits, without leading zeros.
+        for (int shift = piece >= 0x1000  ? 12
+                         : piece >= 0x100 ? 8
+                         : piece >= 0x10  ? 4
+                                          : 0;
+             shift >= 0; shift -= 4)
+            *p++ = hex[(piece >> shift) & 15];
         if (i != 7)
-            out += ':';
+            *p++ = ':';
     }
+    out.append(text, p);
 }
 
 }  // namespace
@@ -321,16 +351,21 @@ std::expected<HostKind, ParseError> parse_host(std::string_view input, IsOpaque 
     }
     if (forbidden_seen)
         return std::unexpected(ParseError::DomainInvalidCodePoint);
+    return finish_ascii_domain(out, start);
+}
+
+std::expected<HostKind, ParseError> finish_ascii_domain(std::string& out, std::size_t start) {
     const std::string_view domain = std::string_view(out).substr(start);
-    if (ends_in_a_number(domain)) {
-        auto address = parse_ipv4(domain);
-        if (!address)
-            return std::unexpected(address.error());
-        out.resize(start);
-        append_ipv4(out, address->address);
+    if (!ends_in_a_number(domain))
+        return HostKind::Domain;
+    if (is_serialized_ipv4(domain))
         return HostKind::Ipv4;
-    }
-    return HostKind::Domain;
+    auto address = parse_ipv4(domain);
+    if (!address)
+        return std::unexpected(address.error());
+    out.resize(start);
+    append_ipv4(out, address->address);
+    return HostKind::Ipv4;
 }
 
 Host host_from_serialization(HostKind kind, std::string_view text) {

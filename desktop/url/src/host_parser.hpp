@@ -16,6 +16,10 @@ enum class IsOpaque { No, Yes };
 // failure, out holds some of it).
 std::expected<HostKind, ParseError> parse_host(std::string_view input, IsOpaque is_opaque, std::string& out);
 
+// The end of the host parser for a domain that is ASCII, lower-cased into out from start on, and free of
+// forbidden domain code points: it stays a domain, or it is an IPv4 address, serialized in its place.
+std::expected<HostKind, ParseError> finish_ascii_domain(std::string& out, std::size_t start);
+
 // The host whose serialization, of that kind, is text.
 Host host_from_serialization(HostKind kind, std::string_view text);
 

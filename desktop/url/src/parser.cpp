@@ -72,9 +72,9 @@ constexpr Delimiters special_authority_end("@/?#\\");
 constexpr Delimiters host_end(":[]/?#");
 constexpr Delimiters special_host_end(":[]/?#\\");
 
-constexpr Run path_run(Delimiters("/?#"), path_set);
-constexpr Run opaque_path_run(Delimiters("?# "), c0_control_set);
-constexpr Run query_run(Delimiters("#"), query_set);
+constexpr Run<'/', '?', '#', '"', '<', '>', '^', '`', '{', '}'> path_run(Delimiters("/?#"), path_set);
+constexpr Run<'?', '#'> opaque_path_run(Delimiters("?# "), c0_control_set);
+constexpr Run<'#', '"', '<', '>'> query_run(Delimiters("#"), query_set);
 
 // Whether every byte is ASCII above the space: such input needs no trimming, no removal of tabs and
 // newlines and no UTF-8 check. Eight bytes at a time.
@@ -576,7 +576,8 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                         state = State::Fragment;
                     }
                 } else {
-                    std::size_t end = (special ? special_path_run : path_run).append(buffer, input, at);
+                    std::size_t end = special ? special_path_run.append(buffer, input, at)
+                                              : path_run.append(buffer, input, at);
                     pointer = static_cast<std::ptrdiff_t>(end) - 1;
                 }
                 break;
@@ -609,7 +610,8 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                     url.fragment = std::string();
                     state = State::Fragment;
                 } else if (c != eof) {
-                    std::size_t end = (special ? special_query_run : query_run).append(*url.query, input, at);
+                    std::size_t end = special ? special_query_run.append(*url.query, input, at)
+                                              : query_run.append(*url.query, input, at);
                     pointer = static_cast<std::ptrdiff_t>(end) - 1;
                 }
                 break;
