@@ -102,7 +102,7 @@ class StartTest(ProgramTest):
 class NavigationTest(ProgramTest):
     """Keyboard activation in the real engine; the home page's focus order is: Read, Another origin,
     Read in a new window, window.open, Write, about:blank, A data: page, A page that leaves by script,
-    A page that writes by script."""
+    A page that writes by script, then the link inside the frame of another origin."""
 
     def follow(self, window, number):
         """Activates the home page's link of that number in the focus order, from a fresh page."""
@@ -173,6 +173,16 @@ class NavigationTest(ProgramTest):
         self.assertEqual(self.session.opened(), [other + "/?script"])
         self.assertEqual(self.site.reports("shown"), [], "the window showed the other origin")
         self.assertTrue(self.site.reports("frame"), "the other origin's frame")
+        self.quit(process, item)
+
+    def test_a_link_in_a_frame_of_another_origin_opens_in_the_frame(self):
+        process, item = self.started()
+        window = self.session.mapped_window(TITLE)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("frame")))
+        self.follow(window, 10)  # the frame's link comes after the page's own nine
+        self.assertTrue(self.site.wait_for(lambda: self.site.other + "/frame.html?next" in self.site.reports("frame")))
+        self.assertEqual(self.session.opened(), [])
+        self.assertEqual(self.site.reports("left"), [])
         self.quit(process, item)
 
     def test_a_script_sending_the_window_to_mailto_opens_nothing_and_the_page_stays(self):

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "taviq/url/origin.hpp"
 #include "window_icon.hpp"
 
 namespace taviq::shell::gtk {
@@ -18,6 +19,17 @@ std::optional<url::Url> parsed(const char* uri) {
         return std::nullopt;
     }
     return *std::move(address);
+}
+
+// Whether the document that asked for a load is of another origin than the window's page, as the
+// request's Referer tells: the page itself is always on its own origin, so such a load is a frame's
+// (or a frame's move of the page). Without a Referer nothing is known.
+bool asked_by_another_origin(WebKitNavigationAction* action, WebKitWebView* view) {
+    SoupMessageHeaders* headers =
+        webkit_uri_request_get_http_headers(webkit_navigation_action_get_request(action));
+    auto asker = parsed(headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr);
+    auto page = parsed(webkit_web_view_get_uri(view));
+    return asker && page && !(url::origin_of(*asker) == url::origin_of(*page));
 }
 
 }  // namespace
@@ -154,12 +166,13 @@ void WebWindow::new_window_requested(WebKitNavigationAction* action) {
 }
 
 // WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a
-// load is for. A load the program asked for, a user's action (link, form, history, reload) and
-// anything done under a user gesture are taken as the page's own and decided at once. The rest
-// (iframes being filled, scripts and redirects without a gesture) go ahead, and the response of
-// the page's main resource, which WebKit does mark, decides those that turn out to be the page's.
-// Only network addresses get such a response; any other address is decided at once, since a
-// refused one let through would end in WebKit's error page in place of the page.
+// load is for. A load the program asked for, and a user's action (link, form, history, reload) or
+// anything done under a user gesture in a document of the page's origin, are taken as the page's
+// own and decided at once. The rest (iframes being filled, scripts and redirects without a gesture,
+// a click inside a frame of another origin) go ahead, and the response of the page's main
+// resource, which WebKit does mark, decides those that turn out to be the page's. Only network
+// addresses get such a response; any other address is decided at once, since a refused one let
+// through would end in WebKit's error page in place of the page.
 bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decision) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -174,9 +187,10 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
     }
     const std::string protocol = target->protocol();
     const bool answered = protocol == "http:" || protocol == "https:" || protocol == "blob:";
-    if (!requested && answered &&
-        webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
-        !webkit_navigation_action_is_user_gesture(action)) {
+    const bool user_action =
+        webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER ||
+        webkit_navigation_action_is_user_gesture(action);
+    if (!requested && answered && (!user_action || asked_by_another_origin(action, view_.get()))) {
         undecided_.insert(uri);
         return true;
     }
