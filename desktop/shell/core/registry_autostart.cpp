@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "taviq/shell/text.hpp"
@@ -50,43 +51,43 @@ RegistryValue string_value(std::string_view text) {
     return value;
 }
 
+// A value read from an existing key; nullopt when the key or the value is missing.
+RegistryResult<std::optional<RegistryValue>> read_if_present(Registry& registry, Hive hive,
+                                                             std::u16string_view path,
+                                                             std::u16string_view name) {
+    auto key = registry.open(hive, path, KeyRead, Disposition::OpenExisting);
+    if (!key)
+        return is_missing(key.error()) ? RegistryResult<std::optional<RegistryValue>>{}
+                                       : std::unexpected(key.error());
+    auto value = (*key)->read(name);
+    if (!value)
+        return is_missing(value.error()) ? RegistryResult<std::optional<RegistryValue>>{}
+                                         : std::unexpected(value.error());
+    return std::move(*value);
+}
+
 // Whether the hive's Run key holds a usable run value under the name.
 RegistryResult<bool> has_run_value(Registry& registry, Hive hive, std::u16string_view name) {
-    auto key = registry.open(hive, run_key, KeyRead, Disposition::OpenExisting);
-    if (!key) {
-        if (is_missing(key.error()))
-            return false;
-        return std::unexpected(key.error());
-    }
-    auto value = (*key)->read(name);
-    if (!value) {
-        if (is_missing(value.error()))
-            return false;
+    auto value = read_if_present(registry, hive, run_key, name);
+    if (!value)
         return std::unexpected(value.error());
-    }
-    if (value->type != ValueType::String && value->type != ValueType::ExpandString) {
+    if (!*value)
+        return false;
+    if ((*value)->type != ValueType::String && (*value)->type != ValueType::ExpandString)
         return std::unexpected(other_error("the run value is not a string"));
-    }
-    if (!string_value_text(*value))
+    if (!string_value_text(**value))
         return std::unexpected(other_error("the run value is not valid UTF-16"));
     return true;
 }
 
 // Whether the hive's approval value turns the entry off: at least 8 bytes, the last 8 not all zero.
 RegistryResult<bool> is_turned_off(Registry& registry, Hive hive, std::u16string_view name) {
-    auto key = registry.open(hive, approval_key, KeyRead, Disposition::OpenExisting);
-    if (!key) {
-        if (is_missing(key.error()))
-            return false;
-        return std::unexpected(key.error());
-    }
-    auto value = (*key)->read(name);
-    if (!value) {
-        if (is_missing(value.error()))
-            return false;
+    auto value = read_if_present(registry, hive, approval_key, name);
+    if (!value)
         return std::unexpected(value.error());
-    }
-    const auto& data = value->data;
+    if (!*value)
+        return false;
+    const auto& data = (*value)->data;
     return data.size() >= 8 && std::any_of(data.end() - 8, data.end(), [](std::uint8_t b) { return b != 0; });
 }
 
