@@ -64,7 +64,10 @@ std::size_t find_notable(std::string_view input, std::size_t from) {
 // Appends text with ASCII upper-case letters lower-cased.
 inline void append_ascii_lower_case(std::string& out, std::string_view text) {
     const std::size_t start = out.size();
-    out.resize_and_overwrite(start + text.size(), [&](char* p, std::size_t size) {
+    const std::size_t size = start + text.size();
+    // NOTE: GCC 12's library passes the grown capacity to the operation when it reallocates, not the
+    // size asked for; so the size is returned as computed here.
+    out.resize_and_overwrite(size, [&](char* p, std::size_t) {
         char* q = p + start;
         std::size_t i = 0;
 #if defined(__SSE2__)

@@ -2,7 +2,9 @@
 // straight into the URL's serialization. It takes the input only where each step is plain, and otherwise
 // leaves it to the state machine, so that the two always agree (the fuzzer checks that they do).
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,22 +33,56 @@ bool is_ascii_hex_digit(char c) {
 // (":" starts the port, "@" brings credentials, brackets an IPv6 address).
 constexpr Delimiters host_ends("/\\?#:@[]");
 
-// What each byte is to the fast path in a path: what ends a segment or the path, and what needs more
-// than copying: percent-encoding, or a backslash.
-struct CodePointKinds {
-    static constexpr std::uint8_t copied = 0, slash = 1, path_ends = 2, careful = 3;
-    std::array<std::uint8_t, 256> path{};
-    constexpr CodePointKinds() {
-        for (int b = 0; b < 256; ++b) {
-            const auto c = static_cast<char>(b);
-            path[b] = c == '/'                            ? slash
-                      : c == '?' || c == '#'              ? path_ends
-                      : c == '\\' || path_set.contains(c) ? careful
-                                                          : copied;
+// Where the fast path's scan of a path from `from` on stops: at "?", "#" or the input's end, the path
+// being plain up to there; or earlier, at what needs the path state's steps: a code point to encode, a
+// backslash, or a segment that starts with "." or "%" and so may be a dot segment.
+struct PathScan {
+    std::size_t end;
+    bool plain;
+};
+
+PathScan scan_path(std::string_view input, std::size_t from) {
+    const std::size_t size = input.size();
+    bool segment_starts = true;
+#if defined(__SSE2__)
+    if (size >= 16) {
+        for (;;) {
+            // Sixteen bytes at p; at the end the last sixteen, of which those before `from` are seen already.
+            const std::size_t p = std::min(from, size - 16);
+            const std::size_t seen = from - p;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(input.data() + p));
+            auto bits = [&bytes](char c) {
+                return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+            };
+            // Compared as signed bytes, everything from 0x80 up is below the space too.
+            const unsigned special =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x21)))) |
+                bits(0x7F) | bits('"') | bits('<') | bits('>') | bits('^') | bits('`') | bits('{') | bits('}') |
+                bits('\\') | bits('?') | bits('#');
+            const unsigned slashes = bits('/');
+            const unsigned segment_starts_at = (slashes << 1) | (segment_starts ? 1u << seen : 0u);
+            const unsigned stops = ((special | (segment_starts_at & (bits('.') | bits('%')))) >> seen) << seen;
+            if ((stops & 0xFFFF) != 0) {
+                const std::size_t at = p + static_cast<unsigned>(std::countr_zero(stops));
+                return {at, input[at] == '?' || input[at] == '#'};
+            }
+            if (p + 16 == size)
+                return {size, true};
+            segment_starts = (slashes >> 15) != 0;
+            from = p + 16;
         }
     }
-};
-constexpr CodePointKinds kinds;
+#endif
+    for (; from < size; ++from) {
+        const char c = input[from];
+        if (c == '?' || c == '#')
+            return {from, true};
+        if (c == '\\' || path_set.contains(c) || (segment_starts && (c == '.' || c == '%')))
+            return {from, false};
+        segment_starts = c == '/';
+    }
+    return {size, true};
+}
 
 bool ends_authority(std::string_view input, std::size_t i) {
     return i >= input.size() || input[i] == '/' || input[i] == '\\' || input[i] == '?' || input[i] == '#';
@@ -98,98 +134,121 @@ bool parse_common_shape(std::string_view input, Url& url) {
     const std::size_t size = input.size();
     std::size_t i = 0;
 
-    // Scheme: a special one, then "//" and a code point that is no further slash.
-    if (size == 0 || !is_ascii_alpha(input[0]))
-        return false;
-    while (i < size && (is_ascii_alpha(input[i]) || is_ascii_digit(input[i]) || input[i] == '+' ||
-                        input[i] == '-' || input[i] == '.'))
+    // Scheme: a special one other than "file" (those with a default port, whose names are at most five
+    // letters), then "//" and a code point that is no further slash.
+    while (i < size && i <= 5 && is_ascii_alpha(input[i]))
         ++i;
-    if (i >= size || input[i] != ':' || i + 3 >= size || input[i + 1] != '/' || input[i + 2] != '/' ||
+    if (i == 0 || i >= size || input[i] != ':' || i + 3 >= size || input[i + 1] != '/' || input[i + 2] != '/' ||
         input[i + 3] == '/' || input[i + 3] == '\\')
         return false;
     // The serialization is about as long as the input: IPv4 addresses and percent-encoding may lengthen it.
     UrlWriter writer(url, size + 16);
     std::string& out = writer.out();
-    out.resize(i);
-    for (std::size_t k = 0; k < i; ++k)
-        out[k] = static_cast<char>(input[k] | (is_ascii_alpha(input[k]) ? 0x20 : 0));
-    const std::string_view scheme = out;
-    if (!is_special_scheme(scheme) || scheme == "file")
+    append_ascii_lower_case(out, input.substr(0, i));
+    const std::optional<std::uint16_t> scheme_port = default_port(out);
+    if (!scheme_port)
         return false;
-    const std::optional<std::uint16_t> scheme_port = default_port(scheme);
     writer.end_scheme();
     writer.start_authority();
     i += 3;
 
-    // Host and port: no credentials; an IPv6 address goes to its parser whole.
-    const std::size_t host_start = i;
-    const std::size_t host_out = out.size();
+    // Host and port. An "@" where they end means credentials came first: they are written, and the host
+    // and port are read again after the "@" (a second one is left to the state machine).
+    const std::size_t authority_start = i;
+    std::size_t host_start = i;
+    std::size_t host_end = i;
     bool plain = true;
-    if (input[i] == '[') {
-        plain = false;
-        ++i;
-        while (i < size && (is_ascii_hex_digit(input[i]) || input[i] == ':' || input[i] == '.'))
-            ++i;
-        if (i >= size || input[i] != ']')
-            return false;
-        ++i;
-    } else {
-        // Up to its end, the host is a plain ASCII domain unless it holds a forbidden domain code point,
-        // "%" to decode or non-ASCII to map.
-        for (;; ++i) {
-            i = find_notable<'/', '\\', '?', '#', ':', '@', '[', ']', '%', '<', '>', '^', '|'>(input, i);
-            if (i >= size || host_ends.contains(input[i]))
-                break;
+    // The port's digits, if there is a ":" after the host.
+    std::uint32_t port = 0;
+    bool has_port = false;
+    for (bool after_credentials = false;; after_credentials = true) {
+        host_start = i;
+        plain = true;
+        port = 0;
+        has_port = false;
+        if (input[i] == '[') {
+            // An IPv6 address goes to its parser whole.
             plain = false;
+            ++i;
+            while (i < size && (is_ascii_hex_digit(input[i]) || input[i] == ':' || input[i] == '.'))
+                ++i;
+            if (i < size && input[i] == ']')
+                ++i;
+        } else {
+            // Up to its end, the host is a plain ASCII domain unless it holds a forbidden domain code
+            // point, "%" to decode or non-ASCII to map.
+            i = find_notable<'/', '\\', '?', '#', ':', '@', '[', ']', '%', '<', '>', '^', '|'>(input, i);
+            if (i < size && !host_ends.contains(input[i])) {
+                plain = false;
+                while (i < size && !host_ends.contains(input[i]))
+                    ++i;
+            }
         }
-        // Then lower-casing is all of domain to ASCII.
-        if (plain)
-            append_ascii_lower_case(out, input.substr(host_start, i - host_start));
-    }
-    const std::size_t host_end = i;
-    std::optional<std::uint32_t> port;
-    if (i < size && input[i] == ':') {
-        for (++i; i < size && is_ascii_digit(input[i]); ++i) {
-            port = port.value_or(0) * 10 + static_cast<std::uint32_t>(input[i] - '0');
-            if (*port > 65535)
-                return false;
+        host_end = i;
+        if (i < size && input[i] == ':') {
+            for (++i; i < size && is_ascii_digit(input[i]); ++i) {
+                port = port * 10 + static_cast<std::uint32_t>(input[i] - '0');
+                has_port = true;
+                if (port > 65535)
+                    return false;
+            }
         }
+        if (ends_authority(input, i) && host_end > host_start)
+            break;
+        if (after_credentials)
+            return false;
+
+        // Credentials: what comes before the first "@" of the authority, the username up to the first ":".
+        std::size_t at = authority_start;
+        for (;; ++at) {
+            at = find_notable<'@', '/', '\\', '?', '#'>(input, at);
+            if (at >= size || input[at] == '@' || ends_authority(input, at))
+                break;
+        }
+        if (at >= size || input[at] != '@')
+            return false;
+        const std::string_view userinfo = input.substr(authority_start, at - authority_start);
+        const std::size_t colon = userinfo.find(':');
+        const std::string_view username = userinfo.substr(0, colon);
+        const std::string_view password = colon == std::string_view::npos ? "" : userinfo.substr(colon + 1);
+        if (!username.empty() || !password.empty()) {
+            append_percent_encoded(out, username, userinfo_set);
+            writer.end_username();
+            if (!password.empty()) {
+                out += ':';
+                append_percent_encoded(out, password, userinfo_set);
+            }
+            writer.end_credentials();
+        }
+        i = at + 1;
+        if (i >= size)
+            return false;
     }
-    if (!ends_authority(input, i) || host_end == host_start)
-        return false;
+    const std::size_t host_out = out.size();
+    const std::string_view host = input.substr(host_start, host_end - host_start);
     std::expected<HostKind, ParseError> kind(std::in_place, HostKind::Domain);
-    if (!plain) {
-        kind = parse_host(input.substr(host_start, host_end - host_start), IsOpaque::No, out);
-    } else {
+    if (plain) {
+        // Lower-casing is then all of domain to ASCII.
+        append_ascii_lower_case(out, host);
         kind = finish_ascii_domain(out, host_out);
+    } else {
+        kind = parse_host(host, IsOpaque::No, out);
     }
     if (!kind)
         return false;
     writer.end_host(*kind);
-    if (port && scheme_port != *port)
-        writer.add_port(static_cast<std::uint16_t>(*port));
+    if (has_port && scheme_port != port)
+        writer.add_port(static_cast<std::uint16_t>(port));
 
     // Path: the path start state skips one slash; a special URL's path is never empty.
     writer.start_path();
     if (i < size && (input[i] == '/' || input[i] == '\\'))
         ++i;
-    // Most paths are copied as they stand: those with nothing to encode and no segment that could be a
-    // dot segment. The others are taken segment by segment.
-    auto may_be_dots = [&](std::size_t at) { return at < size && (input[at] == '.' || input[at] == '%'); };
-    std::size_t end = i;
-    bool careful = may_be_dots(end);
-    while (!careful && end < size) {
-        const std::uint8_t code_point = kinds.path[static_cast<unsigned char>(input[end])];
-        if (code_point == CodePointKinds::path_ends)
-            break;
-        careful = code_point == CodePointKinds::careful ||
-                  (code_point == CodePointKinds::slash && may_be_dots(end + 1));
-        ++end;
-    }
-    if (!careful) {
+    // Most paths are copied as they stand; the others are taken segment by segment.
+    if (const PathScan scan = scan_path(input, i); scan.plain) {
         out += '/';
-        out.append(input.data() + i, end - i);
-        i = end;
+        out.append(input.data() + i, scan.end - i);
+        i = scan.end;
     } else {
         take_path_segments(out, input, i);
     }

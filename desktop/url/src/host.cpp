@@ -338,10 +338,17 @@ std::expected<HostKind, ParseError> parse_host(std::string_view input, IsOpaque 
     }
     bool forbidden_seen = (seen & ForbiddenCodePoints::forbidden_in_domain) != 0;
     if (seen & ForbiddenCodePoints::not_plain) {
-        std::string decoded = percent_decode(input);
-        if (!is_valid_utf8(decoded))
-            decoded = replace_invalid_utf8(decoded);
-        auto ascii_domain = domain_to_ascii(decoded);
+        std::string decoded;
+        std::string_view domain = input;
+        if (input.find('%') != std::string_view::npos) {
+            decoded = percent_decode(input);
+            domain = decoded;
+        }
+        if (!is_valid_utf8(domain)) {
+            decoded = replace_invalid_utf8(domain);
+            domain = decoded;
+        }
+        auto ascii_domain = domain_to_ascii(domain);
         if (!ascii_domain)
             return std::unexpected(ascii_domain.error());
         forbidden_seen =

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "host_parser.hpp"
 #include "parser.hpp"
@@ -76,27 +75,6 @@ constexpr Run<'/', '?', '#', '"', '<', '>', '^', '`', '{', '}'> path_run(Delimit
 constexpr Run<'?', '#'> opaque_path_run(Delimiters("?# "), c0_control_set);
 constexpr Run<'#', '"', '<', '>'> query_run(Delimiters("#"), query_set);
 
-// Whether every byte is ASCII above the space: such input needs no trimming, no removal of tabs and
-// newlines and no UTF-8 check. Eight bytes at a time.
-bool is_printable_ascii(std::string_view input) {
-    constexpr std::uint64_t high_bits = 0x8080808080808080;
-    constexpr std::uint64_t spaces = 0x2121212121212121;
-    std::size_t i = 0;
-    for (; i + 8 <= input.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, input.data() + i, 8);
-        // A byte below 0x21 borrows into its high bit; a byte above 0x7F has it set already.
-        if (((word - spaces) | word) & high_bits)
-            return false;
-    }
-    for (; i < input.size(); ++i) {
-        auto byte = static_cast<unsigned char>(input[i]);
-        if (byte <= 0x20 || byte >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 // The index of the first code point from `from` on that is in the set, or the input's size.
 std::size_t find_next(std::string_view input, std::size_t from, const Delimiters& set) {
     while (from < input.size() && !set.contains(input[from]))
@@ -153,7 +131,8 @@ enum class State {
 std::expected<Url, ParseError> parse(std::string_view raw_input, const Url* base) {
     std::string cleaned;
     std::string_view input = raw_input;
-    if (!is_printable_ascii(input)) {
+    // Printable ASCII needs no trimming, no removal of tabs and newlines and no UTF-8 check.
+    if (find_notable<>(input, 0) != input.size()) {
         // Remove leading and trailing C0 control or space, then every ASCII tab or newline.
         while (!input.empty() && is_c0_control_or_space(input.front()))
             input.remove_prefix(1);

@@ -12,9 +12,9 @@ namespace taviq::url {
 std::expected<Url, ParseError> run_state_machine(std::string_view input, const Url* base);
 
 // Makes url, a new Url, what the state machine makes of input of the most common shape,
-// "scheme://host[:port][/path][?query][#fragment]" with a special scheme other than "file" and no
-// credentials, and answers true; answers false for any other input, which is left to the state machine.
-// Whatever the base, input of that shape comes out the same.
+// "scheme://[credentials@]host[:port][/path][?query][#fragment]" with a special scheme other than "file",
+// and answers true; answers false for any other input, which is left to the state machine. Whatever the
+// base, input of that shape comes out the same.
 bool parse_common_shape(std::string_view input, Url& url);
 
 }  // namespace taviq::url
