@@ -38,8 +38,9 @@ def icon_point(wine):
 
 def open_menu(wine, host, x=700, y=700):
     pointer(wine, x, y)
-    wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_RBUTTONUP)
-    host.expect(r"^tray click right released$")
+    assert wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_RBUTTONUP) == "posted"
+    # Wine can take long to hand a posted message over on a loaded machine.
+    host.expect(r"^tray click right released$", timeout=60)
     return frame(wine, "#32768")
 
 
