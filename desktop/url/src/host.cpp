@@ -156,6 +156,19 @@ bool is_serialized_ipv4(std::string_view input) {
     }
 }
 
+// Each byte's value as a hexadecimal digit, or -1.
+struct HexDigits {
+    std::array<std::int8_t, 256> value{};
+    constexpr HexDigits() {
+        for (int b = 0; b < 256; ++b)
+            value[b] = static_cast<std::int8_t>(b >= '0' && b <= '9'   ? b - '0'
+                                                : b >= 'a' && b <= 'f' ? b - 'a' + 10
+                                                : b >= 'A' && b <= 'F' ? b - 'A' + 10
+                                                                       : -1);
+    }
+};
+constexpr HexDigits hex_digits;
+
 // https://url.spec.whatwg.org/#concept-ipv6-parser
 std::expected<Ipv6, ParseError> parse_ipv6(std::string_view input) {
     Ipv6 address;
@@ -183,11 +196,10 @@ std::expected<Ipv6, ParseError> parse_ipv6(std::string_view input) {
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && c() != -1 && is_ascii_hex_digit(static_cast<char>(c()))) {
-            value = value * 0x10 + static_cast<unsigned>(hex_value(static_cast<char>(c())));
-            ++pointer;
-            ++length;
-        }
+        for (int digit; length < 4 && pointer < input.size() &&
+                        (digit = hex_digits.value[static_cast<unsigned char>(input[pointer])]) >= 0;
+             ++pointer, ++length)
+            value = value * 0x10 + static_cast<unsigned>(digit);
         if (c() == '.') {
             if (length == 0)
                 return std::unexpected(ParseError::Ipv4InIpv6InvalidCodePoint);
