@@ -1,14 +1,15 @@
 """Parse-and-href throughput of the URL layer against Node.js's URL class, on the same corpora in one run.
 
 Corpora: the inputs of the web-platform-tests' urltestdata.json (with their bases), and a generated
-corpus of realistic addresses (deterministic: a fixed seed). Prints ns per address and MB/s for both
-and the ratio of throughputs.
+corpus of realistic addresses (deterministic: a fixed seed). Prints ns per address and MB/s of each
+side's best run and the ratio of throughputs, best against best and median against median.
 """
 import argparse
 import json
 import os
 import random
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -87,16 +88,23 @@ def measure(command, corpus_path):
     return json.loads(result.stdout)
 
 
-def best_of(rounds, commands, corpus_path):
-    """Runs the commands in turn, round after round, and keeps each one's fastest run: on a shared machine
-    the two meet the same load, and the best run is the one least disturbed by it."""
-    best = [None] * len(commands)
+def interleaved(rounds, commands, corpus_path):
+    """Runs the commands in turn, round after round, so that on a shared machine the two meet the same load.
+    Returns each one's runs."""
+    runs = [[] for _ in commands]
     for _ in range(rounds):
         for k, command in enumerate(commands):
-            run = measure(command, corpus_path)
-            if best[k] is None or run["ns_per_address"] < best[k]["ns_per_address"]:
-                best[k] = run
-    return best
+            runs[k].append(measure(command, corpus_path))
+    return runs
+
+
+def best(runs):
+    """The fastest run: the one least disturbed by the machine's load."""
+    return min(runs, key=lambda run: run["ns_per_address"])
+
+
+def median_ns(runs):
+    return statistics.median(run["ns_per_address"] for run in runs)
 
 
 def main():
@@ -104,7 +112,7 @@ def main():
     parser.add_argument("--tool", required=True, help="the url-parse-throughput executable")
     parser.add_argument("--wpt", required=True, help="the web-platform-tests URL data folder")
     parser.add_argument("--count", type=int, default=100_000, help="addresses in the generated corpus")
-    parser.add_argument("--rounds", type=int, default=5, help="runs of each program, the best kept")
+    parser.add_argument("--rounds", type=int, default=5, help="interleaved runs of each program")
     args = parser.parse_args()
 
     node = shutil.which("node")
@@ -113,18 +121,20 @@ def main():
         return 1
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "url_bench.mjs")
     corpora = [("urltestdata", wpt_corpus(args.wpt)), ("generated", generated_corpus(args.count))]
-    print("%-12s %9s %12s %10s %12s %10s %7s" % ("corpus", "addresses", "ours ns/addr", "ours MB/s",
-                                               "node ns/addr", "node MB/s", "ratio"))
+    print("%-12s %9s %12s %10s %12s %10s %7s %14s" % ("corpus", "addresses", "ours ns/addr", "ours MB/s",
+                                                    "node ns/addr", "node MB/s", "ratio", "median ratio"))
     notes = []
     with tempfile.TemporaryDirectory() as scratch:
         for name, lines in corpora:
             path = os.path.join(scratch, name + ".txt")
             with open(path, "w", encoding="utf-8", newline="\n") as f:
                 f.write("\n".join(lines) + "\n")
-            ours, theirs = best_of(args.rounds, [[args.tool], [node, script]], path)
-            print("%-12s %9d %12.1f %10.1f %12.1f %10.1f %6.2fx" % (
+            our_runs, their_runs = interleaved(args.rounds, [[args.tool], [node, script]], path)
+            ours, theirs = best(our_runs), best(their_runs)
+            print("%-12s %9d %12.1f %10.1f %12.1f %10.1f %6.2fx %13.2fx" % (
                 name, ours["addresses"], ours["ns_per_address"], ours["mb_per_s"], theirs["ns_per_address"],
-                theirs["mb_per_s"], theirs["ns_per_address"] / ours["ns_per_address"]))
+                theirs["mb_per_s"], theirs["ns_per_address"] / ours["ns_per_address"],
+                median_ns(their_runs) / median_ns(our_runs)))
             if ours["href_bytes"] != theirs["href_bytes"]:
                 # Node.js follows an older edition of the URL Standard for a few inputs.
                 notes.append("%s: the hrefs differ in length, %d bytes here and %d in Node.js" % (
