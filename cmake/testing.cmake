@@ -5,6 +5,11 @@ function(taviq_add_gtest name)
   cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${arg_LIBS})
+  if(WIN32)
+    # GCC 12 for mingw-w64 emits std::type_info::operator== inline in C++23 mode (GoogleTest's
+    # parameterised tests compare type_info), and the static libstdc++ defines it as well: the same function.
+    target_link_options(${name} PRIVATE -Wl,--allow-multiple-definition)
+  endif()
   taviq_add_test(${name} COMMAND ${name} LABELS ${arg_LABELS} TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
