@@ -24,6 +24,6 @@ function(taviq_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "${arg_LABELS}")
   if(WIN32 OR arg_WINE)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT
-                         "WINEPREFIX=${TAVIQ_WINEPREFIX};WINEDEBUG=-all")
+                         "WINEPREFIX=${TAVIQ_WINEPREFIX};TAVIQ_WINE_TEMPLATE=${TAVIQ_WINEPREFIX}.template;WINEDEBUG=-all")
   endif()
 endfunction()

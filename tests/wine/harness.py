@@ -61,7 +61,9 @@ class Wine:
         self.services = []
 
     def __enter__(self):
-        fixture = os.environ["WINEPREFIX"]
+        # A copy of the fixture's prefix that no test runs in: copying the prefix itself could meet
+        # its wineserver rewriting the registry files.
+        fixture = os.environ["TAVIQ_WINE_TEMPLATE"]
         self.root = tempfile.mkdtemp(prefix="taviq-wine-")
         self.prefix = os.path.join(self.root, "prefix")
         subprocess.run(["cp", "-a", fixture, self.prefix], check=True)
