@@ -98,6 +98,15 @@ void shorten_path(UrlRecord& url) {
         path.pop_back();
 }
 
+// The relative states take the base's username, password, host and port together.
+void copy_authority(UrlRecord& url, const UrlRecord& from) {
+    url.username = from.username;
+    url.password = from.password;
+    url.host = from.host;
+    url.host_kind = from.host_kind;
+    url.port = from.port;
+}
+
 std::vector<std::string>& path_list(UrlRecord& url) {
     return std::get<std::vector<std::string>>(url.path);
 }
@@ -274,11 +283,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                     state = State::RelativeSlash;
                 } else {
                     const UrlRecord& from = from_base();
-                    url.username = from.username;
-                    url.password = from.password;
-                    url.host = from.host;
-                    url.host_kind = from.host_kind;
-                    url.port = from.port;
+                    copy_authority(url, from);
                     url.path = from.path;
                     url.query = from.query;
                     if (c == '?') {
@@ -303,12 +308,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                 } else if (c == '/') {
                     state = State::Authority;
                 } else {
-                    const UrlRecord& from = from_base();
-                    url.username = from.username;
-                    url.password = from.password;
-                    url.host = from.host;
-                    url.host_kind = from.host_kind;
-                    url.port = from.port;
+                    copy_authority(url, from_base());
                     state = State::Path;
                     --pointer;
                 }
