@@ -16,7 +16,9 @@ from gi.repository import Gio, GLib
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "demo"))
+sys.path.insert(0, os.path.join(ROOT, "tests"))
 from server import DemoSite  # noqa: E402
+from xvfb import start_xvfb  # noqa: E402
 
 APP_ID = "com.orenvaltis.taviq"
 
@@ -83,15 +85,7 @@ class Session:
         return process
 
     def _start_display(self):
-        read, write = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                    pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
+        self.env["DISPLAY"] = start_xvfb(self._spawn, "1920x1080x24")
         # A busy machine (parallel builds) can take a while to bring the window manager up; one that
         # ended before it was ready is started again.
         log = os.path.join(self.dir, "openbox.log")

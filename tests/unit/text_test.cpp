@@ -57,6 +57,7 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubpart) {
         EXPECT_EQ(utf8_lossy(c.in), c.out) << c.in;
         EXPECT_EQ(is_valid_utf8(c.in), c.in == c.out) << c.in;
         EXPECT_EQ(utf8_to_utf16(c.in).has_value(), c.in == c.out) << c.in;
+        EXPECT_EQ(utf8_to_utf16_lossy(c.in), *utf8_to_utf16(c.out)) << c.in;
     }
 }
 

@@ -249,5 +249,4 @@ TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_po
          test_a_runtime_that_fails_to_start_ends_the_start_up]
 
 if __name__ == "__main__":
-    chosen = sys.argv[6:]
-    main([test for test in TESTS if not chosen or test.__name__ in chosen])
+    main(TESTS)

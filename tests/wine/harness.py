@@ -1,8 +1,9 @@
-"""Runs Windows programs of the build under Wine for the end-to-end tests.
+"""Runs Windows programs of the build under Wine for the end-to-end tests: the one harness of every
+Wine suite (with stand_in.py for the programs that need the stand-in runtime).
 
 Each test gets a private copy of the fixture's Wine prefix (so its own wineserver, mutex namespace,
 registry and notification area) and a private X display from Xvfb; everything started is ended on
-exit.
+exit. A suite's script runs the tests that its command line names, or all of them.
 """
 
 import os
@@ -15,6 +16,14 @@ import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from xvfb import start_xvfb  # noqa: E402
+
+
+def windows_path(path):
+    """The path as Wine's Z: drive shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 class Process:
@@ -93,16 +102,9 @@ class Wine:
                            stdout=log, stderr=log, timeout=120, check=True)
 
     def _start_display(self):
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.services.append(xvfb)
-        with os.fdopen(read) as displayfd:
-            number = displayfd.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
+        def spawn(*args, **kwargs):
+            self.services.append(subprocess.Popen(*args, **kwargs))
+        self.env["DISPLAY"] = start_xvfb(spawn, "1920x1200x24")
 
     def __exit__(self, *exc):
         for process in self.processes:
@@ -169,9 +171,11 @@ class Wine:
 
 
 def main(tests):
-    """Runs each named test function and prints a summary; the exit status tells the outcome."""
+    """Runs the test functions that the command line names (all of them when it names none) and prints
+    a summary; the exit status tells the outcome."""
     # A termination (CTest's time-out) still ends what the test started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    tests = [test for test in tests if test.__name__ in sys.argv[1:]] or tests
     failed = 0
     for test in tests:
         start = time.monotonic()

@@ -8,6 +8,7 @@ import sys
 import time
 
 from harness import Wine, main
+from stand_in import StandIn
 
 EXE, PROBE, RUNTIME = sys.argv[1], sys.argv[2], sys.argv[3]
 RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
@@ -16,15 +17,10 @@ WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE, SC_MINIMIZE = "0x10", "0x112", "0xF060", "0xF
 WM_LBUTTONUP, WM_RBUTTONUP = "0x202", "0x205"
 
 
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
 class Taviq(Wine):
     def __enter__(self):
         super().__enter__()
-        self.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = windows_path(RUNTIME)
-        self.env["TAVIQ_STAND_IN_JOURNAL"] = windows_path(os.path.join(self.root, "journal.txt"))
+        self.stand_in = StandIn(self, RUNTIME)
         return self
 
     def window(self, *window):
@@ -73,7 +69,7 @@ def test_window_is_the_room_and_a_close_request_hides_it():
         wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_LBUTTONUP)
         wine.until(lambda: not wine.window("taviq-window")["iconic"], what="restored window")
         assert wine.window("taviq-window")["visible"]
-        journal = open(os.path.join(wine.root, "journal.txt"), encoding="utf-8").read()
+        journal = open(wine.stand_in.journal.path, encoding="utf-8").read()
         assert re.search(r"^user-data-folder\t.*\\AppData\\Local\\com\.orenvaltis\.taviq\texists$", journal, re.M)
 
 
@@ -125,8 +121,10 @@ def test_a_profile_folder_that_cannot_be_made_fails_the_start():
         assert wine.window("taviq-window") is None
 
 
+TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
+         test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
+         test_restart_leaves_one_new_process_with_the_same_arguments,
+         test_a_profile_folder_that_cannot_be_made_fails_the_start]
+
 if __name__ == "__main__":
-    main([test_window_is_the_room_and_a_close_request_hides_it,
-          test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
-          test_restart_leaves_one_new_process_with_the_same_arguments,
-          test_a_profile_folder_that_cannot_be_made_fails_the_start])
+    main(TESTS)

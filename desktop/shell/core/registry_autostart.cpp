@@ -42,7 +42,7 @@ std::optional<std::string> string_value_text(const RegistryValue& value) {
 
 RegistryValue string_value(std::string_view text) {
     RegistryValue value{ValueType::String, {}};
-    for (char16_t unit : utf8_to_utf16(utf8_lossy(text)).value_or(u"")) {
+    for (char16_t unit : utf8_to_utf16_lossy(text)) {
         value.data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
         value.data.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
@@ -133,7 +133,7 @@ std::unexpected<Error> as_failure(const RegistryError& error) {
 RegistryAutostart::RegistryAutostart(Registry& registry, Settings settings)
     : registry_(registry),
       settings_(std::move(settings)),
-      value_name_(utf8_to_utf16(utf8_lossy(settings_.value_name)).value_or(u"")) {}
+      value_name_(utf8_to_utf16_lossy(settings_.value_name)) {}
 
 std::string RegistryAutostart::command_line() const {
     std::string line = "\"" + settings_.executable_path + "\" ";

@@ -6,7 +6,7 @@ namespace taviq::shell {
 namespace {
 
 std::u16string with_suffix(std::string_view identifier, std::u16string_view suffix) {
-    std::u16string name = utf8_to_utf16(utf8_lossy(identifier)).value_or(u"");
+    std::u16string name = utf8_to_utf16_lossy(identifier);
     name += suffix;
     return name;
 }

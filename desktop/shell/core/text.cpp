@@ -149,6 +149,12 @@ std::string utf16_to_utf8_lossy(std::u16string_view text) {
     return out;
 }
 
+std::u16string utf8_to_utf16_lossy(std::string_view bytes) {
+    std::u16string out;
+    decode_utf8(bytes, [&](char32_t c, bool) { append_utf16(out, c); });
+    return out;
+}
+
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     decode_utf8(bytes, [&](char32_t c, bool) { append_utf8(out, c); });

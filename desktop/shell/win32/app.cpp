@@ -5,7 +5,7 @@
 
 #include "relaunch.hpp"
 #include "taviq/shell/registry_autostart.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 
@@ -72,14 +72,14 @@ Window* Win32App::window(std::string_view label) {
 }
 
 Result<std::shared_ptr<MenuItem>> Win32App::create_item(std::string id, std::string text, bool enabled) {
-    return std::make_shared<PlainEntry>(
-        MenuEntry{MenuEntry::Kind::Item, std::move(id), to_wide(text), enabled, false, next_menu_command()});
+    return std::make_shared<PlainEntry>(MenuEntry{MenuEntry::Kind::Item, std::move(id), to_wide_lossy(text),
+                                                  enabled, false, next_menu_command()});
 }
 
 Result<std::shared_ptr<CheckItem>> Win32App::create_check_item(std::string id, std::string text, bool enabled,
                                                                bool checked) {
-    return std::make_shared<CheckEntry>(
-        MenuEntry{MenuEntry::Kind::Check, std::move(id), to_wide(text), enabled, checked, next_menu_command()});
+    return std::make_shared<CheckEntry>(MenuEntry{MenuEntry::Kind::Check, std::move(id), to_wide_lossy(text),
+                                                  enabled, checked, next_menu_command()});
 }
 
 Result<std::shared_ptr<MenuItem>> Win32App::create_separator() {

@@ -5,7 +5,7 @@
 
 #include "icons.hpp"
 #include "system_error.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 namespace {
@@ -27,7 +27,7 @@ Result<std::wstring> profile_folder(std::string_view identifier) {
     const std::unique_ptr<wchar_t, FreeCoTaskMemory> owner(local);
     if (FAILED(found) || local == nullptr)
         return std::wstring();
-    const std::wstring folder = std::wstring(local) + L"\\" + to_wide(identifier);
+    const std::wstring folder = std::wstring(local) + L"\\" + to_wide_lossy(identifier);
     const int created = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     // "Already exists" is also the answer when a file holds the name: only a folder will do.
     const DWORD attributes = GetFileAttributesW(folder.c_str());
@@ -65,7 +65,7 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WindowOptions options, Se
     class_info.lpszClassName = window_class;
     RegisterClassExW(&class_info);
 
-    const std::wstring title = to_wide(options.title);
+    const std::wstring title = to_wide_lossy(options.title);
     HWND handle =
         CreateWindowExW(window_ex_style, window_class, title.c_str(), window_style, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module, window.get());

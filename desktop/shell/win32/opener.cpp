@@ -5,17 +5,16 @@
 #include <shellapi.h>
 
 #include "system_error.hpp"
-#include "taviq/shell/text.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 
 Result<> ShellOpener::open(std::string_view address) {
-    if (!is_valid_utf8(address))
+    const auto target = to_wide(address);
+    if (!target)
         return failure("the address is not valid UTF-8");
-    const std::wstring target = to_wide(address);
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", target->c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     // ShellExecuteW answers a value above 32 on success, an error code otherwise.
     if (result <= 32)
         return std::unexpected(

@@ -8,7 +8,7 @@
 #include "handles.hpp"
 #include "icons.hpp"
 #include "system_error.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 namespace {
@@ -28,7 +28,7 @@ void Win32Platform::write_error(std::string_view line) {
     DWORD mode = 0;
     DWORD written = 0;
     if (GetConsoleMode(stream, &mode)) {
-        const std::wstring text = to_wide(line) + L"\r\n";
+        const std::wstring text = to_wide_lossy(line) + L"\r\n";
         WriteConsoleW(stream, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         return;
     }

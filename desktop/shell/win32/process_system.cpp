@@ -9,7 +9,7 @@
 
 #include "handles.hpp"
 #include "system_error.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 
@@ -24,7 +24,7 @@ ProcessSystem::ProcessSystem(const wchar_t* command_line) {
 
 std::optional<std::string> ProcessSystem::environment(std::string_view name) const {
     // GetEnvironmentVariableW compares names without regard to case.
-    const std::wstring wide_name = to_wide(name);
+    const std::wstring wide_name = to_wide_lossy(name);
     std::wstring value(64, L'\0');
     for (;;) {
         SetLastError(ERROR_SUCCESS);

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "taviq/shell/second_copy_message.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

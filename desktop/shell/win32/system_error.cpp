@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "handles.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -6,7 +6,7 @@
 
 #include "icons.hpp"
 #include "system_error.hpp"
-#include "text.hpp"
+#include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 namespace {
@@ -80,7 +80,7 @@ bool TrayIcon::add() {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = callback_message;
     data.hIcon = icon_.get();
-    const std::wstring tip = to_wide(options_.tooltip);
+    const std::wstring tip = to_wide_lossy(options_.tooltip);
     std::copy_n(tip.begin(), std::min(tip.size(), std::size(data.szTip) - 1), data.szTip);
     return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
 }

@@ -30,7 +30,7 @@ void record(std::initializer_list<std::wstring_view> fields) {
         line += field;
     }
     line += L'\n';
-    const auto bytes = shell::win32::narrow(line).value_or("(invalid text)\n");
+    const auto bytes = shell::win32::from_wide(line).value_or("(invalid text)\n");
     const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

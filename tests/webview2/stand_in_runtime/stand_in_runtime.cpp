@@ -30,6 +30,7 @@
 #include "com_ptr.hpp"
 #include "journal.hpp"
 #include "stubs.hpp"
+#include "co_task_string.hpp"
 #include "wide_text.hpp"
 
 namespace taviq::stand_in {
@@ -524,7 +525,7 @@ void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD) {
         pending.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (auto wide = shell::win32::widen(line); wide && !wide->empty())
+        if (auto wide = shell::win32::to_wide(line); wide && !wide->empty())
             run_command(*wide);
     }
 }

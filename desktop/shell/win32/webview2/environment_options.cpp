@@ -4,7 +4,7 @@
 
 #include "com_object.hpp"
 #include "runtime_discovery.hpp"
-#include "wide_text.hpp"
+#include "co_task_string.hpp"
 
 namespace taviq::shell::win32 {
 

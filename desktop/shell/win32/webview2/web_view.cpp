@@ -37,7 +37,7 @@ std::string hresult_text(HRESULT result) {
 std::optional<url::Url> parse_reported(LPCWSTR uri) {
     if (!uri)
         return std::nullopt;
-    const auto text = narrow(uri);
+    const auto text = from_wide(uri);
     if (!text)
         return std::nullopt;
     auto parsed = url::parse(*text);
@@ -256,7 +256,7 @@ public:
 
 private:
     Result<> request(ViewState::Pending::Kind kind, std::string_view text) {
-        auto wide = widen(text);
+        auto wide = to_wide(text);
         if (!wide)
             return failure("the text is not valid UTF-8");
         ViewState::Pending pending{kind, std::move(*wide)};
@@ -296,7 +296,7 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& fi
     if (!create_environment)
         return failure("the WebView2 Runtime has no entry point to start it");
 
-    auto first = widen(first_address.serialize());
+    auto first = to_wide(first_address.serialize());
     if (!first)
         return failure("the first address is not valid text");
 

@@ -11,10 +11,7 @@ import re
 import subprocess
 import time
 
-
-def windows_path(path):
-    """The path as Wine's Z: drive shows it."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
+from harness import windows_path
 
 
 class Journal:
@@ -47,9 +44,10 @@ class Journal:
 
 class StandIn:
     """The runtime and the opener, set up in the prefix of a harness.Wine. Without a runtime folder
-    the prefix has no runtime at all, as a plain Wine has none."""
+    the prefix has no runtime at all, as a plain Wine has none; without a recorder the prefix keeps
+    its own handlers."""
 
-    def __init__(self, wine, runtime_folder, recorder):
+    def __init__(self, wine, runtime_folder, recorder=None):
         self.wine = wine
         self.journal = Journal(os.path.join(wine.root, "journal.txt"))
         self.commands = os.path.join(wine.root, "commands.txt")
@@ -59,6 +57,11 @@ class StandIn:
                         TAVIQ_STAND_IN_COMMANDS=windows_path(self.commands))
         if runtime_folder:
             wine.env["WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"] = windows_path(runtime_folder)
+        if recorder:
+            self._register_opener(recorder)
+
+    def _register_opener(self, recorder):
+        wine = self.wine
         # HKEY_CLASSES_ROOT is the machine's Software\Classes: Wine merges no per-user classes into it.
         command = f'"{windows_path(recorder)}" "{windows_path(self.opened_log)}" "%1"'
         escaped = command.replace("\\", "\\\\").replace('"', '\\"')
