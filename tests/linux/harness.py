@@ -1,6 +1,7 @@
 """What the end-to-end tests run the real program in: a virtual X display with a window manager, a
 private session bus, a home of its own with a stand-in default browser, the demo site, and a
 stand-in tray host that calls the tray icon like a panel."""
+import json
 import os
 import queue
 import shutil
@@ -41,7 +42,7 @@ def wait_until(condition, timeout=WAIT, step=0.05):
 class Session:
     """One virtual desktop session; every process it starts ends with it."""
 
-    def __init__(self, tray_host=True):
+    def __init__(self, tray_host=True, site=DemoSite):
         self.dir = tempfile.mkdtemp(prefix="taviq-e2e-")
         self.processes = []
         self.env = dict(os.environ)
@@ -66,8 +67,9 @@ class Session:
             self._start_display()
             self._start_bus()
             self._install_browser()
-            self.site = DemoSite()
+            self.site = site()
             self.tray = None
+            self.notifier = None
             if tray_host:
                 self.start_tray_host()
         except BaseException:
@@ -170,6 +172,27 @@ class Session:
                 return
         raise KeyError(label)
 
+    # The stand-in notification server.
+    def start_notification_server(self):
+        self.notifier = self._spawn([sys.executable, os.path.join(HERE, "notification_server.py")],
+                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self._notifications = queue.Queue()
+        stream = self.notifier.stdout
+        threading.Thread(target=lambda: [self._notifications.put(line) for line in stream], daemon=True).start()
+        if self._notifications.get(timeout=WAIT).strip() != "ready":
+            raise RuntimeError("the notification server did not start")
+        self.notified = []
+
+    def notifications(self):
+        """Every notification the server was sent so far, oldest first."""
+        while not self._notifications.empty():
+            self.notified.append(json.loads(self._notifications.get()))
+        return list(self.notified)
+
+    def click_notification(self, number, action="default"):
+        self.notifier.stdin.write("invoke %d %s\n" % (number, action))
+        self.notifier.stdin.flush()
+
     # The stand-in browser.
     def opened(self):
         try:
@@ -235,7 +258,7 @@ class Session:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
-            for stream in (process.stdout, process.stderr):
+            for stream in (process.stdin, process.stdout, process.stderr):
                 if stream is not None:
                     stream.close()
         if hasattr(self, "site"):

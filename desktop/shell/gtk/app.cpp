@@ -11,7 +11,8 @@
 
 namespace taviq::shell::gtk {
 
-GtkShellApp::GtkShellApp(AppParts parts) : parts_(std::move(parts)) {
+GtkShellApp::GtkShellApp(AppParts parts)
+    : parts_(std::move(parts)), notifications_(G_APPLICATION(parts_.application.get())) {
     command_line_ = SignalConnection(parts_.application.get(), "command-line", &on_command_line, this);
     // Hidden windows do not keep a GApplication alive; the program lives until exit or restart.
     g_application_hold(G_APPLICATION(parts_.application.get()));
@@ -95,7 +96,10 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
     if (options.icon != nullptr && !usable_icon(*options.icon)) {
         return failure("the window icon is empty");
     }
-    WindowServices services{parts_.application.get(), network_session_.get(), web_context_,
+    WindowServices services{parts_.application.get(),
+                            network_session_.get(),
+                            web_context_,
+                            &notifications_,
                             [this](Window& window) { return close_requested(window); },
                             [this] { return tray_ != nullptr && tray_->host_present(); }};
     std::string label = options.label;

@@ -10,6 +10,7 @@
 
 #include "autostart.hpp"
 #include "gobject.hpp"
+#include "notifications.hpp"
 #include "opener.hpp"
 #include "system.hpp"
 #include "taviq/shell/app.hpp"
@@ -66,6 +67,7 @@ private:
 
     AppParts parts_;
     GioOpener opener_;
+    Notifications notifications_;
     GObjectPtr<WebKitNetworkSession> network_session_;
     WebKitWebContext* web_context_ = nullptr;  // the default context, owned by WebKit
     std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> windows_;

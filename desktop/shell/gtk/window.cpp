@@ -52,7 +52,12 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     // The minimum inner size is the web view's size request: the window cannot get smaller.
     gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(options_.min_inner_size.width),
                                 static_cast<int>(options_.min_inner_size.height));
-    gtk_window_set_child(window, GTK_WIDGET(view));
+    gtk_widget_set_vexpand(GTK_WIDGET(view), TRUE);
+    downloads_ = std::make_unique<Downloads>(services_.network_session, view, *services_.notifications);
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_append(GTK_BOX(column), GTK_WIDGET(view));
+    gtk_box_append(GTK_BOX(column), downloads_->bar());
+    gtk_window_set_child(window, column);
 
     realize_ = SignalConnection(window, "realize", &on_realize, this);
     close_request_ = SignalConnection(window, "close-request", &on_close_request, this);
@@ -141,6 +146,10 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
             break;
         case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
             allowed = window->decide_main_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+            if (allowed && Downloads::wanted(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+                webkit_policy_decision_download(decision);
+                return TRUE;
+            }
             break;
     }
     if (allowed) {

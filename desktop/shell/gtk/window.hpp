@@ -9,7 +9,9 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "downloads.hpp"
 #include "gobject.hpp"
+#include "notifications.hpp"
 #include "taviq/shell/window.hpp"
 
 namespace taviq::shell::gtk {
@@ -19,6 +21,7 @@ struct WindowServices {
     GtkApplication* application = nullptr;
     WebKitNetworkSession* network_session = nullptr;
     WebKitWebContext* web_context = nullptr;
+    Notifications* notifications = nullptr;
     // Called on a close request; true when the window must stay.
     std::function<bool(Window&)> on_close_request;
     // Whether a tray host shows the tray icon, so that a hidden window can be brought back.
@@ -56,6 +59,7 @@ private:
     WindowServices services_;
     GObjectPtr<GtkWindow> window_;
     GObjectPtr<WebKitWebView> view_;
+    std::unique_ptr<Downloads> downloads_;
     // Loads the program asked for itself: always the window's own page.
     std::unordered_multiset<std::string> own_loads_;
     // Loads that may be a frame's, decided when their response shows whose they are.
