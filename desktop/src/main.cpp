@@ -10,6 +10,7 @@
 #include "resources/context.hpp"
 #include "startup/hidden_start.hpp"
 #include "startup/home_address.hpp"
+#include "startup/setup_failure.hpp"
 #include "taviq/shell/entry.hpp"
 #include "tray/menu_commands.hpp"
 #include "tray/tray.hpp"
@@ -47,7 +48,7 @@ void on_tray_event(shell::App& app, const shell::TrayEvent& event) {
 }
 
 // Runs once the event loop is ready. A failure's message is the line start-up prints.
-shell::Result<> setup(shell::App& app, const shell::Image* icon) {
+shell::Result<> setup(shell::App& app) {
     const bool hidden_start = is_hidden_start(app.system().arguments());
     app.state().manage<Hidden>(hidden_start ? std::optional(app.system().now()) : std::nullopt);
 
@@ -55,37 +56,25 @@ shell::Result<> setup(shell::App& app, const shell::Image* icon) {
     if (!home)
         return std::unexpected(home.error());
 
-    if (auto created = create_main_window(app, *home, hidden_start ? StartHidden::Yes : StartHidden::No, icon);
+    if (auto created = create_main_window(app, *home, hidden_start ? StartHidden::Yes : StartHidden::No);
         !created) {
-        return shell::failure("Failed to setup app: " + created.error().message);
+        return setup_failed(created.error());
     }
 
     const bool start_at_login = app.autostart().is_enabled().value_or(false);
-    if (!icon)
-        return shell::failure("TAVIQ has an icon");
-    if (auto built = build_tray(app, start_at_login, *icon, run_menu_command, on_tray_event); !built) {
-        return shell::failure("Failed to setup app: " + built.error().message);
-    }
-    return {};
+    return build_tray(app, start_at_login ? shell::Checked::Yes : shell::Checked::No, run_menu_command,
+                      on_tray_event);
 }
 
 }  // namespace
 
-// g++ 12 takes the inactive members of a moved std::variant for uninitialised (a false positive).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 int start(shell::Platform& platform) {
-    // The default window icon comes with the context; the window and the tray use it while the loop runs.
-    std::optional<shell::Image> icon;
-
     shell::Builder builder;
     builder.add_on(shell::SingleInstance{on_second_start})
         .add_on(shell::StartAtLogin{{"--hidden"}})
         .add_on(shell::OpenWithSystem{})
-        .setup([&](shell::App& app) {
-            auto done = setup(app, icon ? &*icon : nullptr);
+        .setup([&platform](shell::App& app) {
+            auto done = setup(app);
             if (!done)
                 platform.write_error(done.error().message);
             return done;
@@ -97,7 +86,6 @@ int start(shell::Platform& platform) {
         platform.write_error("unable to create thread with 8MiB stack");
         return start_failed;
     }
-    icon = context->default_window_icon;
 
     auto app = platform.build(std::move(builder), std::move(*context));
     if (!app) {
@@ -106,8 +94,5 @@ int start(shell::Platform& platform) {
     }
     return (*app)->run();
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 }  // namespace taviq

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +66,30 @@ TEST(StaleThreshold, ReadsTaviqStaleSecsOrFallsBackTo900) {
             system.set_environment("TAVIQ_STALE_SECS", *c.value);
         EXPECT_EQ(stale_threshold(system), c.threshold);
     }
+}
+
+TEST(IsStale, CountsWholeSecondsOutOfSightAgainstTheThreshold) {
+    using std::chrono::seconds;
+    const shell::Instant hidden{std::chrono::hours(5)};
+    struct Case {
+        const char* name;
+        shell::Instant now;
+        std::uint64_t threshold;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"at the threshold", hidden + seconds(900), 900, true},
+        {"a nanosecond short", hidden + seconds(900) - std::chrono::nanoseconds(1), 900, false},
+        {"long after", hidden + std::chrono::hours(24 * 365), 900, true},
+        {"at once, threshold 0", hidden, 0, true},
+        {"at once", hidden, 1, false},
+        {"clock behind the instant", hidden - seconds(5000), 900, false},
+        {"clock behind, threshold 0", hidden - seconds(1), 0, true},
+        {"threshold beyond any clock", hidden + std::chrono::hours(24 * 365 * 100),
+         std::numeric_limits<std::uint64_t>::max(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_stale(hidden, c.now, c.threshold), c.stale) << c.name;
 }
 
 TEST(ShowRoom, ReloadsOnlyAfterTheThresholdSinceTheClose) {

@@ -75,10 +75,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             if (id.empty()) {
                 entries.push_back(*app.create_separator());
             } else if (id == "boot") {
-                boot = *app.create_check_item(id, text, true, app.autostart().is_enabled().value_or(false));
+                boot = *app.create_check_item(
+                    id, text, Enabled::Yes,
+                    app.autostart().is_enabled().value_or(false) ? Checked::Yes : Checked::No);
                 entries.push_back(boot);
             } else {
-                entries.push_back(*app.create_item(id, text, true));
+                entries.push_back(*app.create_item(id, text, Enabled::Yes));
             }
         }
         auto menu = app.create_menu(std::move(entries));

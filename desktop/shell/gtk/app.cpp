@@ -11,8 +11,10 @@
 
 namespace taviq::shell::gtk {
 
-GtkShellApp::GtkShellApp(AppParts parts)
-    : parts_(std::move(parts)), notifications_(G_APPLICATION(parts_.application.get())) {
+GtkShellApp::GtkShellApp(AppParts parts, Builder builder, Context context)
+    : AppBase(std::move(builder), std::move(context)),
+      parts_(std::move(parts)),
+      notifications_(G_APPLICATION(parts_.application.get())) {
     command_line_ = SignalConnection(parts_.application.get(), "command-line", &on_command_line, this);
     // Hidden windows do not keep a GApplication alive; the program lives until exit or restart.
     g_application_hold(G_APPLICATION(parts_.application.get()));
@@ -21,7 +23,7 @@ GtkShellApp::GtkShellApp(AppParts parts)
 GtkShellApp::~GtkShellApp() {
     command_line_.disconnect();
     tray_.reset();
-    windows_.clear();
+    remove_windows();
 }
 
 int GtkShellApp::run() {
@@ -40,10 +42,8 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     auto* app = static_cast<GtkShellApp*>(self);
     if (!app->set_up_) {
         app->set_up_ = true;
-        const auto& setup = app->parts_.builder.setup_step();
-        // The program has written its own line about a failed setup.
-        if (auto done = setup ? setup(*app) : Result<>{}; !done) {
-            app->exit(1);
+        if (!app->run_setup()) {
+            app->exit(setup_failed_status);
         }
         return 0;
     }
@@ -68,7 +68,7 @@ Result<> GtkShellApp::prepare_web_views() {
     if (network_session_) {
         return {};
     }
-    const std::string& id = parts_.context.identifier;
+    const std::string& id = context().identifier;
     const std::string data = std::string(g_get_user_data_dir()) + "/" + id;
     const std::string cache = std::string(g_get_user_cache_dir()) + "/" + id;
     for (const auto& folder : {data, cache}) {
@@ -82,13 +82,13 @@ Result<> GtkShellApp::prepare_web_views() {
         webkit_network_session_get_cookie_manager(network_session_.get()), (data + "/cookies.sqlite").c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     web_context_ = webkit_web_context_get_default();
-    serve_assets(web_context_, parts_.context.assets);
+    serve_assets(web_context_, context().assets);
     return {};
 }
 
 Result<> GtkShellApp::create_window(WindowOptions options) {
-    if (windows_.contains(options.label)) {
-        return failure("a window labelled " + options.label + " exists already");
+    if (auto free = ensure_label_free(options.label); !free) {
+        return free;
     }
     if (auto ready = prepare_web_views(); !ready) {
         return ready;
@@ -100,18 +100,15 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
                             network_session_.get(),
                             web_context_,
                             &notifications_,
-                            [this](Window& window) { return close_requested(window); },
+                            [this](WebWindow& window) { return close_requested(window); },
                             [this] { return tray_ != nullptr && tray_->host_present(); }};
-    std::string label = options.label;
-    windows_.emplace(std::move(label), std::make_unique<WebWindow>(std::move(options), std::move(services)));
+    add_window(std::make_unique<WebWindow>(std::move(options), std::move(services)));
     return {};
 }
 
-bool GtkShellApp::close_requested(Window& window) {
+bool GtkShellApp::close_requested(WebWindow& window) {
     WindowEvent event(WindowEvent::Kind::CloseRequested);
-    if (const auto& rule = parts_.builder.window_event_rule()) {
-        rule(*this, window, event);
-    }
+    report_window_event(window, event);
     if (event.close_prevented()) {
         return true;
     }
@@ -123,25 +120,21 @@ bool GtkShellApp::close_requested(Window& window) {
     g_idle_add_once(
         [](gpointer data) {
             std::unique_ptr<Closing> closing(static_cast<Closing*>(data));
-            closing->app->windows_.erase(closing->label);
+            closing->app->remove_window(closing->label);
         },
         new Closing{this, std::string(window.label())});
     return true;
 }
 
-Window* GtkShellApp::window(std::string_view label) {
-    auto it = windows_.find(label);
-    return it == windows_.end() ? nullptr : it->second.get();
-}
-
-Result<std::shared_ptr<MenuItem>> GtkShellApp::create_item(std::string id, std::string text, bool enabled) {
-    return std::make_shared<MenuEntry>(MenuEntry::Kind::Item, std::move(id), std::move(text), enabled, false);
+Result<std::shared_ptr<MenuItem>> GtkShellApp::create_item(std::string id, std::string text, Enabled enabled) {
+    return std::make_shared<MenuEntry>(MenuEntry::Kind::Item, std::move(id), std::move(text),
+                                       enabled == Enabled::Yes, false);
 }
 
 Result<std::shared_ptr<CheckItem>> GtkShellApp::create_check_item(std::string id, std::string text,
-                                                                  bool enabled, bool checked) {
-    return std::make_shared<MenuEntry>(MenuEntry::Kind::Check, std::move(id), std::move(text), enabled,
-                                       checked);
+                                                                  Enabled enabled, Checked checked) {
+    return std::make_shared<MenuEntry>(MenuEntry::Kind::Check, std::move(id), std::move(text),
+                                       enabled == Enabled::Yes, checked == Checked::Yes);
 }
 
 Result<std::shared_ptr<MenuItem>> GtkShellApp::create_separator() {

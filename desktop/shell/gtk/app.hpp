@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +12,7 @@
 #include "notifications.hpp"
 #include "opener.hpp"
 #include "system.hpp"
-#include "taviq/shell/app.hpp"
-#include "taviq/shell/builder.hpp"
+#include "taviq/shell/app_base.hpp"
 #include "tray.hpp"
 #include "window.hpp"
 
@@ -25,8 +23,6 @@ struct AppParts {
     GObjectPtr<GtkApplication> application;
     GObjectPtr<GDBusConnection> bus;  // null without a session bus: no single instance, no tray
     ProcessSystem& system;
-    Builder builder;
-    Context context;
     std::unique_ptr<XdgAutostart> autostart;
     std::string executable;                  // this program's executable, for restart
     std::vector<std::string> raw_arguments;  // as the process got them, for restart
@@ -34,9 +30,9 @@ struct AppParts {
 };
 
 // The running copy: a GtkApplication that owns the application id on the session bus.
-class GtkShellApp final : public App {
+class GtkShellApp final : public AppBase<WebWindow> {
 public:
-    explicit GtkShellApp(AppParts parts);
+    GtkShellApp(AppParts parts, Builder builder, Context context);
     ~GtkShellApp() override;
     GtkShellApp(const GtkShellApp&) = delete;
     GtkShellApp& operator=(const GtkShellApp&) = delete;
@@ -45,11 +41,10 @@ public:
     System& system() override { return parts_.system; }
 
     Result<> create_window(WindowOptions options) override;
-    Window* window(std::string_view label) override;
 
-    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, bool enabled) override;
-    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, bool enabled,
-                                                         bool checked) override;
+    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, Enabled enabled) override;
+    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, Enabled enabled,
+                                                         Checked checked) override;
     Result<std::shared_ptr<MenuItem>> create_separator() override;
     Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> entries) override;
     Result<> build_tray(TrayOptions options) override;
@@ -63,14 +58,13 @@ public:
 private:
     static int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self);
     Result<> prepare_web_views();
-    bool close_requested(Window& window);
+    bool close_requested(WebWindow& window);
 
     AppParts parts_;
     GioOpener opener_;
     Notifications notifications_;
     GObjectPtr<WebKitNetworkSession> network_session_;
     WebKitWebContext* web_context_ = nullptr;  // the default context, owned by WebKit
-    std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> windows_;
     std::unique_ptr<StatusNotifierTray> tray_;
     SignalConnection command_line_;
     bool set_up_ = false;

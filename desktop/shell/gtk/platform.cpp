@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include "app.hpp"
 #include "program_icon.hpp"
+#include "taviq/shell/registered_add_ons.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -70,15 +70,7 @@ Result<IconBitmaps> GtkPlatform::load_program_icon(int width, int height) {
 }
 
 Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context) {
-    const SingleInstance* single_instance = nullptr;
-    const StartAtLogin* start_at_login = nullptr;
-    for (const auto& add_on : builder.add_ons()) {
-        if (const auto* one = std::get_if<SingleInstance>(&add_on)) {
-            single_instance = one;
-        } else if (const auto* login = std::get_if<StartAtLogin>(&add_on)) {
-            start_at_login = login;
-        }
-    }
+    const RegisteredAddOns add_ons = registered_add_ons(builder.add_ons());
     auto executable = executable_path();
     if (!executable) {
         return std::unexpected(executable.error());
@@ -88,7 +80,7 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
     // as a lone copy without a tray.
     auto bus = GObjectPtr<GDBusConnection>(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
-    if (single_instance == nullptr || !bus) {
+    if (add_ons.single_instance == nullptr || !bus) {
         flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
     }
     auto application = adopt(gtk_application_new(context.identifier.c_str(), flags));
@@ -106,19 +98,18 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
     }
 
     SecondStartCallback on_second_start =
-        single_instance != nullptr ? single_instance->on_second_start : nullptr;
-    std::vector<std::string> launch_arguments =
-        start_at_login != nullptr ? start_at_login->launch_arguments : std::vector<std::string>{};
-    AppParts parts{std::move(application),    std::move(bus), system_,     std::move(builder),
-                   std::move(context),        nullptr,        *executable, {},
+        add_ons.single_instance != nullptr ? add_ons.single_instance->on_second_start : nullptr;
+    std::vector<std::string> launch_arguments = add_ons.start_at_login != nullptr
+                                                    ? add_ons.start_at_login->launch_arguments
+                                                    : std::vector<std::string>{};
+    AppParts parts{std::move(application),    std::move(bus), system_, nullptr, *executable, {},
                    std::move(on_second_start)};
-    parts.autostart =
-        std::make_unique<XdgAutostart>(autostart_folders_from_environment(), parts.context.product_name,
-                                       *executable, std::move(launch_arguments));
+    parts.autostart = std::make_unique<XdgAutostart>(autostart_folders_from_environment(), context.product_name,
+                                                     *executable, std::move(launch_arguments));
     for (int i = 0; i < argc_; ++i) {
         parts.raw_arguments.emplace_back(argv_[i]);
     }
-    return std::make_unique<GtkShellApp>(std::move(parts));
+    return std::make_unique<GtkShellApp>(std::move(parts), std::move(builder), std::move(context));
 }
 
 }  // namespace taviq::shell::gtk

@@ -4,47 +4,31 @@
 #include <utility>
 
 #include "gobject.hpp"
+#include "taviq/shell/assets.hpp"
 
 namespace taviq::shell::gtk {
 
 namespace {
 
-const char* mime_type(std::string_view key) {
-    struct Type {
-        std::string_view extension;
-        const char* mime;
-    };
-    static constexpr Type types[] = {{".html", "text/html"},    {".js", "text/javascript"},
-                                     {".css", "text/css"},      {".png", "image/png"},
-                                     {".svg", "image/svg+xml"}, {".ico", "image/x-icon"}};
-    for (const auto& type : types) {
-        if (key.ends_with(type.extension)) {
-            return type.mime;
-        }
-    }
-    return "application/octet-stream";
-}
-
 void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
     const auto& assets = *static_cast<AssetLookup*>(data);
-    std::string key = webkit_uri_scheme_request_get_path(request);
-    if (key.empty() || key == "/") {
-        key = "/index.html";
-    }
-    auto bytes = assets ? assets(key) : std::nullopt;
-    if (!bytes) {
+    const std::string key = asset_key(webkit_uri_scheme_request_get_path(request));
+    auto asset = serve_asset(assets, key);
+    if (!asset) {
         GErrorPtr error(g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s is not an asset", key.c_str()));
         webkit_uri_scheme_request_finish_error(request, error.get());
         return;
     }
-    const auto length = static_cast<gint64>(bytes->size());
-    auto* contents = new std::string(*std::move(bytes));
+    const auto length = static_cast<gint64>(asset->bytes.size());
+    // WebKit takes the charset from the content type.
+    const std::string content_type(asset->content_type);
+    auto* contents = new std::string(std::move(asset->bytes));
     GBytes* shared = g_bytes_new_with_free_func(
         contents->data(), contents->size(), [](gpointer text) { delete static_cast<std::string*>(text); },
         contents);
     auto stream = adopt(g_memory_input_stream_new_from_bytes(shared));
     g_bytes_unref(shared);
-    webkit_uri_scheme_request_finish(request, stream.get(), length, mime_type(key));
+    webkit_uri_scheme_request_finish(request, stream.get(), length, content_type.c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "taviq/shell/web_view_policy.hpp"
 #include "taviq/url/origin.hpp"
 #include "window_icon.hpp"
 
@@ -42,9 +43,10 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     gtk_window_set_default_size(window, static_cast<int>(options_.inner_size.width),
                                 static_cast<int>(options_.inner_size.height));
 
-    // Autoplay with sound needs no click, as in the program's other builds.
-    auto policies =
-        adopt(webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+    auto policies = adopt(webkit_website_policies_new_with_policies(
+        "autoplay",
+        autoplay == Autoplay::WithoutUserGesture ? WEBKIT_AUTOPLAY_ALLOW : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
+        nullptr));
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session",
                                               services_.network_session, "web-context", services_.web_context,
                                               "website-policies", policies.get(), nullptr));

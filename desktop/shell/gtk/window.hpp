@@ -16,6 +16,8 @@
 
 namespace taviq::shell::gtk {
 
+class WebWindow;
+
 // What a window needs of the application around it.
 struct WindowServices {
     GtkApplication* application = nullptr;
@@ -23,7 +25,7 @@ struct WindowServices {
     WebKitWebContext* web_context = nullptr;
     Notifications* notifications = nullptr;
     // Called on a close request; true when the window must stay.
-    std::function<bool(Window&)> on_close_request;
+    std::function<bool(WebWindow&)> on_close_request;
     // Whether a tray host shows the tray icon, so that a hidden window can be brought back.
     std::function<bool()> tray_host_present;
 };

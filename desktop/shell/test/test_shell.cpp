@@ -3,6 +3,7 @@
 #include <thread>
 #include <utility>
 
+#include "taviq/shell/registered_add_ons.hpp"
 #include "taviq/shell/text.hpp"
 
 namespace taviq::shell::test {
@@ -110,11 +111,8 @@ Result<> TestOpener::open(std::string_view address) {
 namespace {
 
 std::vector<std::string> launch_arguments(const Builder& builder) {
-    for (const auto& add_on : builder.add_ons()) {
-        if (auto* start_at_login = std::get_if<StartAtLogin>(&add_on))
-            return start_at_login->launch_arguments;
-    }
-    return {};
+    const auto* start_at_login = registered_add_ons(builder.add_ons()).start_at_login;
+    return start_at_login ? start_at_login->launch_arguments : std::vector<std::string>{};
 }
 
 }  // namespace
@@ -126,19 +124,16 @@ TestApp::TestApp(TestSystem& system, MemoryRegistry& registry, Builder builder, 
 
 TestApp::TestApp(TestSystem& system, MemoryRegistry& registry, Builder builder, Context context,
                  std::string executable_path, Journal& journal_to_use)
-    : journal(journal_to_use),
+    : AppBase(std::move(builder), std::move(context)),
+      journal(journal_to_use),
       system_(system),
-      builder_(std::move(builder)),
-      context_(std::move(context)),
-      autostart_(RegistryAutostart(
-                     registry, {context_.product_name, std::move(executable_path), launch_arguments(builder_)}),
+      autostart_(RegistryAutostart(registry, {this->context().product_name, std::move(executable_path),
+                                              launch_arguments(this->builder())}),
                  journal) {}
 
 int TestApp::run() {
-    if (builder_.setup_step()) {
-        if (!builder_.setup_step()(*this))
-            return 1;
-    }
+    if (!run_setup())
+        return setup_failed_status;
     if (while_running)
         while_running(*this);
     if (exit_status_)
@@ -158,32 +153,27 @@ Result<> TestApp::create_window(WindowOptions options) {
         return checked;
     if (on_create_window)
         on_create_window(*this, options);
-    if (windows_.contains(options.label))
-        return failure("a window labelled " + options.label + " exists already");
-    std::string label = options.label;
-    windows_.emplace(std::move(label), std::make_unique<TestWindow>(std::move(options)));
+    if (auto free = ensure_label_free(options.label); !free)
+        return free;
+    add_window(std::make_unique<TestWindow>(std::move(options)));
     return {};
 }
 
-TestWindow* TestApp::window(std::string_view label) {
-    auto it = windows_.find(label);
-    return it == windows_.end() ? nullptr : it->second.get();
-}
-
-Result<std::shared_ptr<MenuItem>> TestApp::create_item(std::string id, std::string text, bool enabled) {
+Result<std::shared_ptr<MenuItem>> TestApp::create_item(std::string id, std::string text, Enabled enabled) {
     if (auto checked = check("create_item", "item " + id); !checked)
         return std::unexpected(checked.error());
-    auto item =
-        std::make_shared<TestMenuItem>(TestMenuItem::Kind::Item, std::move(id), std::move(text), enabled);
+    auto item = std::make_shared<TestMenuItem>(TestMenuItem::Kind::Item, std::move(id), std::move(text),
+                                               enabled == Enabled::Yes);
     items_.push_back(item);
     return item;
 }
 
-Result<std::shared_ptr<CheckItem>> TestApp::create_check_item(std::string id, std::string text, bool enabled,
-                                                              bool checked) {
+Result<std::shared_ptr<CheckItem>> TestApp::create_check_item(std::string id, std::string text, Enabled enabled,
+                                                              Checked checked) {
     if (auto ok = check("create_check_item", "check item " + id); !ok)
         return std::unexpected(ok.error());
-    auto item = std::make_shared<TestCheckItem>(std::move(id), std::move(text), enabled, checked);
+    auto item = std::make_shared<TestCheckItem>(std::move(id), std::move(text), enabled == Enabled::Yes,
+                                                checked == Checked::Yes);
     items_.push_back(item);
     return item;
 }
@@ -239,10 +229,9 @@ void TestApp::request_close(std::string_view label) {
     if (!target)
         return;
     WindowEvent event(WindowEvent::Kind::CloseRequested);
-    if (builder_.window_event_rule())
-        builder_.window_event_rule()(*this, *target, event);
+    report_window_event(*target, event);
     if (!event.close_prevented())
-        windows_.erase(windows_.find(label));
+        remove_window(label);
 }
 
 void TestApp::tray_event(TrayEvent event) {
@@ -256,12 +245,9 @@ void TestApp::menu_click(std::string_view id) {
 }
 
 void TestApp::second_start(std::vector<std::string> arguments, std::string working_directory) {
-    for (const auto& add_on : builder_.add_ons()) {
-        if (auto* single_instance = std::get_if<SingleInstance>(&add_on);
-            single_instance && single_instance->on_second_start) {
-            single_instance->on_second_start(*this, arguments, working_directory);
-        }
-    }
+    const auto* single_instance = registered_add_ons(builder().add_ons()).single_instance;
+    if (single_instance && single_instance->on_second_start)
+        single_instance->on_second_start(*this, arguments, working_directory);
 }
 
 Result<bool> TestApp::JournalingAutostart::is_enabled() {
@@ -316,18 +302,17 @@ Result<IconBitmaps> TestPlatform::load_program_icon(int width, int height) {
 
 Result<std::unique_ptr<App>> TestPlatform::build(Builder builder, Context context) {
     std::string line = "build";
-    for (const auto& add_on : builder.add_ons()) {
-        if (std::holds_alternative<SingleInstance>(add_on))
-            line += " single-instance";
-        if (auto* start_at_login = std::get_if<StartAtLogin>(&add_on)) {
-            line += " start-at-login(";
-            for (const auto& argument : start_at_login->launch_arguments)
-                line += argument;
-            line += ")";
-        }
-        if (std::holds_alternative<OpenWithSystem>(add_on))
-            line += " open-with-system";
+    const RegisteredAddOns add_ons = registered_add_ons(builder.add_ons());
+    if (add_ons.single_instance)
+        line += " single-instance";
+    if (add_ons.start_at_login) {
+        line += " start-at-login(";
+        for (const auto& argument : add_ons.start_at_login->launch_arguments)
+            line += argument;
+        line += ")";
     }
+    if (add_ons.open_with_system)
+        line += " open-with-system";
     journal.push_back(std::move(line));
     if (build_failure)
         return std::unexpected(*build_failure);

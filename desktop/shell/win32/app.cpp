@@ -1,47 +1,46 @@
 #include "app.hpp"
 
 #include <span>
-#include <variant>
 
 #include "relaunch.hpp"
+#include "taviq/shell/registered_add_ons.hpp"
 #include "taviq/shell/registry_autostart.hpp"
 #include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
 
 Win32App::Win32App(ProcessSystem& system, Builder builder, Context context)
-    : system_(system), builder_(std::move(builder)), context_(std::move(context)) {}
+    : AppBase(std::move(builder), std::move(context)), system_(system) {}
 
 Win32App::~Win32App() {
     clean_up();
+    // The web views go before the COM apartment they live in.
+    remove_windows();
 }
 
 Result<> Win32App::initialise() {
     if (!com_.initialised())
         return failure("could not join a single-threaded COM apartment");
-    for (const AddOn& add_on : builder_.add_ons()) {
-        if (const auto* single = std::get_if<SingleInstance>(&add_on)) {
-            claim_.emplace(claim_single_instance(context_.identifier, *this, single->on_second_start,
-                                                 system_.wide_arguments()));
-        } else if (const auto* login = std::get_if<StartAtLogin>(&add_on)) {
-            auto path = executable_path();
-            if (!path)
-                return std::unexpected(path.error());
-            autostart_ = std::make_unique<RegistryAutostart>(
-                registry_, RegistryAutostart::Settings{context_.product_name, from_wide_lossy(*path),
-                                                       login->launch_arguments});
-        }
-        // Opening with the system needs no initialisation.
+    const RegisteredAddOns add_ons = registered_add_ons(builder().add_ons());
+    if (add_ons.single_instance) {
+        claim_.emplace(claim_single_instance(
+            context().identifier, *this, add_ons.single_instance->on_second_start, system_.wide_arguments()));
     }
+    if (add_ons.start_at_login) {
+        auto path = executable_path();
+        if (!path)
+            return std::unexpected(path.error());
+        autostart_ = std::make_unique<RegistryAutostart>(
+            registry_, RegistryAutostart::Settings{context().product_name, from_wide_lossy(*path),
+                                                   add_ons.start_at_login->launch_arguments});
+    }
+    // Opening with the system needs no initialisation.
     return {};
 }
 
 int Win32App::run() {
-    if (const auto& setup = builder_.setup_step()) {
-        // The program has written its line about the failure.
-        if (!setup(*this))
-            return 1;
-    }
+    if (!run_setup())
+        return setup_failed_status;
     MSG message{};
     BOOL got = 0;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
@@ -52,34 +51,29 @@ int Win32App::run() {
 }
 
 Result<> Win32App::create_window(WindowOptions options) {
-    if (window(options.label) != nullptr)
-        return failure("a window labelled " + options.label + " exists already");
-    auto created = MainWindow::create(
-        std::move(options),
-        MainWindow::Setup{this, &builder_.window_event_rule(), context_.identifier, context_.assets});
+    if (auto free = ensure_label_free(options.label); !free)
+        return free;
+    auto created = MainWindow::create(std::move(options),
+                                      MainWindow::Setup{[this](MainWindow& window, WindowEvent& event) {
+                                                            report_window_event(window, event);
+                                                        },
+                                                        context().identifier, context().assets});
     if (!created)
         return std::unexpected(created.error());
-    windows_.push_back(std::move(*created));
+    add_window(std::move(*created));
     return {};
 }
 
-Window* Win32App::window(std::string_view label) {
-    for (const auto& window : windows_) {
-        if (window->label() == label)
-            return window.get();
-    }
-    return nullptr;
-}
-
-Result<std::shared_ptr<MenuItem>> Win32App::create_item(std::string id, std::string text, bool enabled) {
+Result<std::shared_ptr<MenuItem>> Win32App::create_item(std::string id, std::string text, Enabled enabled) {
     return std::make_shared<PlainEntry>(MenuEntry{MenuEntry::Kind::Item, std::move(id), to_wide_lossy(text),
-                                                  enabled, false, next_menu_command()});
+                                                  enabled == Enabled::Yes, false, next_menu_command()});
 }
 
-Result<std::shared_ptr<CheckItem>> Win32App::create_check_item(std::string id, std::string text, bool enabled,
-                                                               bool checked) {
+Result<std::shared_ptr<CheckItem>> Win32App::create_check_item(std::string id, std::string text,
+                                                               Enabled enabled, Checked checked) {
     return std::make_shared<CheckEntry>(MenuEntry{MenuEntry::Kind::Check, std::move(id), to_wide_lossy(text),
-                                                  enabled, checked, next_menu_command()});
+                                                  enabled == Enabled::Yes, checked == Checked::Yes,
+                                                  next_menu_command()});
 }
 
 Result<std::shared_ptr<MenuItem>> Win32App::create_separator() {

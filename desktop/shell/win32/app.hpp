@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "com_apartment.hpp"
@@ -11,14 +10,13 @@
 #include "process_system.hpp"
 #include "registry.hpp"
 #include "single_instance.hpp"
-#include "taviq/shell/app.hpp"
-#include "taviq/shell/builder.hpp"
+#include "taviq/shell/app_base.hpp"
 #include "tray_icon.hpp"
 
 namespace taviq::shell::win32 {
 
 // The application on Win32: the main thread's message loop, its windows, the tray and the add-ons.
-class Win32App final : public App {
+class Win32App final : public AppBase<MainWindow> {
 public:
     Win32App(ProcessSystem& system, Builder builder, Context context);
     ~Win32App() override;
@@ -31,11 +29,10 @@ public:
     System& system() override { return system_; }
 
     Result<> create_window(WindowOptions options) override;
-    Window* window(std::string_view label) override;
 
-    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, bool enabled) override;
-    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, bool enabled,
-                                                         bool checked) override;
+    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, Enabled enabled) override;
+    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, Enabled enabled,
+                                                         Checked checked) override;
     Result<std::shared_ptr<MenuItem>> create_separator() override;
     Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> entries) override;
     Result<> build_tray(TrayOptions options) override;
@@ -52,13 +49,10 @@ private:
 
     ComApartment com_;
     ProcessSystem& system_;
-    Builder builder_;
-    Context context_;
     Win32Registry registry_;
     ShellOpener opener_;
     std::unique_ptr<Autostart> autostart_;
     std::optional<SingleInstanceClaim> claim_;
-    std::vector<std::unique_ptr<MainWindow>> windows_;
     std::unique_ptr<TrayIcon> tray_;
 };
 

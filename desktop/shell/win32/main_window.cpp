@@ -5,6 +5,7 @@
 
 #include "icons.hpp"
 #include "system_error.hpp"
+#include "taviq/shell/web_view_policy.hpp"
 #include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
@@ -20,6 +21,13 @@ struct FreeCoTaskMemory {
 };
 
 }  // namespace
+
+std::wstring web_view_browser_arguments() {
+    std::wstring arguments = L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
+    if (autoplay == Autoplay::WithoutUserGesture)
+        arguments += L" --autoplay-policy=no-user-gesture-required";
+    return arguments;
+}
 
 Result<std::wstring> profile_folder(std::string_view identifier) {
     wchar_t* local = nullptr;
@@ -79,7 +87,7 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WindowOptions options, Se
         SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->icon_.get()));
     }
 
-    WebViewSettings settings{*folder, web_view_browser_arguments, window->setup_.assets};
+    WebViewSettings settings{*folder, web_view_browser_arguments(), window->setup_.assets};
     auto web_view = WebView::create(
         handle, options.first_address,
         WebViewHooks{std::move(options.on_navigation), std::move(options.on_new_window)}, std::move(settings));
@@ -122,8 +130,7 @@ LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wparam,
 }
 
 void MainWindow::report(WindowEvent& event) {
-    if (setup_.rule != nullptr && *setup_.rule)
-        (*setup_.rule)(*setup_.app, *this, event);
+    setup_.report(*this, event);
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,8 @@ namespace taviq::shell::win32 {
 class MainWindow final : public Window {
 public:
     struct Setup {
-        App* app;
-        const WindowEventRule* rule;  // the application's window-event rule; may hold no function
-        std::string identifier;       // names the web view's profile folder
+        std::function<void(MainWindow&, WindowEvent&)> report;  // hands an event to the application
+        std::string identifier;                                 // names the web view's profile folder
         AssetLookup assets;
     };
 
@@ -51,10 +51,8 @@ private:
     std::unique_ptr<WebView> web_view_;
 };
 
-// The web view's browser arguments.
-inline constexpr wchar_t web_view_browser_arguments[] =
-    L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
-    L"--autoplay-policy=no-user-gesture-required";
+// The web view's browser arguments, with the shell's autoplay rule.
+std::wstring web_view_browser_arguments();
 
 // FOLDERID_LocalAppData joined with the identifier, created with its parents; empty when the system
 // has no such folder.

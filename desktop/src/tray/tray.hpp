@@ -6,7 +6,6 @@
 
 #include "taviq/configuration.hpp"
 #include "taviq/shell/app.hpp"
-#include "taviq/shell/image.hpp"
 #include "taviq/shell/tray.hpp"
 
 namespace taviq {
@@ -33,8 +32,9 @@ inline constexpr std::array<MenuEntry, 7> menu_entries{{
 // The menu handler, with the "boot" item whose check mark it keeps.
 using MenuCommandHandler = std::function<void(shell::App&, shell::CheckItem& boot, std::string_view id)>;
 
-// Builds the menu and the tray icon; "boot" starts checked when start at login is registered.
-shell::Result<> build_tray(shell::App& app, bool start_at_login, const shell::Image& icon,
-                           MenuCommandHandler on_menu_event, shell::TrayEventHandler on_tray_event);
+// Builds the menu and the tray icon, which shows the application's default window icon; "boot"
+// starts checked when start at login is registered. A failure's message is the line start-up writes.
+shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked, MenuCommandHandler on_menu_event,
+                           shell::TrayEventHandler on_tray_event);
 
 }  // namespace taviq

@@ -5,8 +5,7 @@
 
 namespace taviq {
 
-shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartHidden hidden,
-                                   const shell::Image* icon) {
+shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartHidden hidden) {
     return app.create_window({
         .label = std::string(main_window),
         .title = "Oren Valtis",
@@ -14,7 +13,7 @@ shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartH
         .inner_size = {1400, 860},
         .min_inner_size = {480, 360},
         .visibility = hidden == StartHidden::Yes ? shell::Visibility::Hidden : shell::Visibility::Shown,
-        .icon = icon,
+        .icon = app.default_window_icon(),
         .on_navigation = [&app, home_origin = url::origin_of(home)](
                              const url::Url& target) { return decide_navigation(app, home_origin, target); },
         .on_new_window = [&app](const url::Url& target) { return decide_new_window(app, target); },

@@ -28,6 +28,12 @@ std::uint64_t stale_threshold(const shell::System& system) {
     return parse_stale_seconds(*text).value_or(default_stale_seconds);
 }
 
+bool is_stale(shell::Instant hidden_since, shell::Instant now, std::uint64_t threshold_seconds) {
+    const auto elapsed =
+        now > hidden_since ? std::chrono::duration_cast<std::chrono::seconds>(now - hidden_since).count() : 0;
+    return static_cast<std::uint64_t>(elapsed) >= threshold_seconds;
+}
+
 void show_room(shell::App& app) {
     std::optional<shell::Instant> hidden_since;
     if (auto* hidden = app.state().find<Hidden>())
@@ -37,15 +43,8 @@ void show_room(shell::App& app) {
     if (!window)
         return;
 
-    if (hidden_since) {
-        const auto now = app.system().now();
-        const auto elapsed = now > *hidden_since
-                                 ? std::chrono::duration_cast<std::chrono::seconds>(now - *hidden_since).count()
-                                 : 0;
-        if (static_cast<std::uint64_t>(elapsed) >= stale_threshold(app.system())) {
-            (void)window->eval("location.reload()");
-        }
-    }
+    if (hidden_since && is_stale(*hidden_since, app.system().now(), stale_threshold(app.system())))
+        (void)window->eval("location.reload()");
     (void)window->show();
     (void)window->unminimize();
     (void)window->set_focus();

@@ -18,6 +18,10 @@ std::optional<std::uint64_t> parse_stale_seconds(std::string_view text);
 // each time, 900 when TAVIQ_STALE_SECS is absent or not a number.
 std::uint64_t stale_threshold(const shell::System& system);
 
+// Whether a page out of sight since `hidden_since` is stale at `now`: hidden for at least the
+// threshold, counted in whole seconds. A clock that reads earlier than the instant counts as no time.
+bool is_stale(shell::Instant hidden_since, shell::Instant now, std::uint64_t threshold_seconds);
+
 // Brings the main window back: reloads its page first when it has been hidden for at least the
 // stale threshold, then shows, unminimises and focuses it. Every failure is ignored.
 void show_room(shell::App& app);

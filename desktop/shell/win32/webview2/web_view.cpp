@@ -14,6 +14,7 @@
 #include "event_registration.hpp"
 #include "runtime_discovery.hpp"
 #include "runtime_missing_dialog.hpp"
+#include "taviq/shell/assets.hpp"
 #include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
@@ -55,22 +56,6 @@ std::optional<url::Url> reported_address(Args* args) {
     auto address = parse_reported(uri);
     CoTaskMemFree(uri);
     return address;
-}
-
-std::wstring_view content_type(std::string_view key) {
-    static constexpr std::pair<std::string_view, std::wstring_view> types[] = {
-        {".html", L"text/html; charset=utf-8"},
-        {".js", L"text/javascript; charset=utf-8"},
-        {".css", L"text/css; charset=utf-8"},
-        {".svg", L"image/svg+xml"},
-        {".png", L"image/png"},
-        {".ico", L"image/x-icon"},
-    };
-    for (const auto& [extension, type] : types) {
-        if (key.ends_with(extension))
-            return type;
-    }
-    return L"application/octet-stream";
 }
 
 // The web view's state, shared with the runtime's callbacks, which hold it weakly: a callback that
@@ -121,16 +106,15 @@ void serve_local(ViewState& state, ICoreWebView2WebResourceRequestedEventArgs& a
     if (FAILED(args.get_Request(request.put())) || !request)
         return;
     const auto address = reported_address(request.get());
-    const std::string key = address ? (address->pathname() == "/" ? "/index.html" : address->pathname()) : "";
-    const auto bytes = address && state.assets ? state.assets(key) : std::nullopt;
+    const auto asset = address ? serve_asset(state.assets, address->pathname()) : std::nullopt;
 
     ComPtr<ICoreWebView2WebResourceResponse> response;
-    if (bytes) {
-        auto stream = ComPtr<IStream>::adopt(
-            SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes->data()), static_cast<UINT>(bytes->size())));
+    if (asset) {
+        auto stream = ComPtr<IStream>::adopt(SHCreateMemStream(
+            reinterpret_cast<const BYTE*>(asset->bytes.data()), static_cast<UINT>(asset->bytes.size())));
         if (!stream)
             return;
-        const std::wstring headers = L"Content-Type: " + std::wstring(content_type(key));
+        const std::wstring headers = L"Content-Type: " + to_wide_lossy(asset->content_type);
         state.environment->CreateWebResourceResponse(stream.get(), 200, L"OK", headers.c_str(), response.put());
     } else {
         state.environment->CreateWebResourceResponse(nullptr, 404, L"Not Found", L"", response.put());

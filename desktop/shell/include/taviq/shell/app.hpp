@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "taviq/shell/add_ons.hpp"
+#include "taviq/shell/image.hpp"
 #include "taviq/shell/result.hpp"
 #include "taviq/shell/state.hpp"
 #include "taviq/shell/system.hpp"
@@ -24,6 +25,8 @@ public:
     virtual int run() = 0;
 
     virtual System& system() = 0;
+    // The context's default window icon; nullptr when it has none.
+    virtual const Image* default_window_icon() const = 0;
 
     StateStore& state() { return state_; }
 
@@ -31,9 +34,10 @@ public:
     // nullptr when no window has that label.
     virtual Window* window(std::string_view label) = 0;
 
-    virtual Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, bool enabled) = 0;
-    virtual Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, bool enabled,
-                                                                 bool checked) = 0;
+    virtual Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text,
+                                                          Enabled enabled) = 0;
+    virtual Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text,
+                                                                 Enabled enabled, Checked checked) = 0;
     virtual Result<std::shared_ptr<MenuItem>> create_separator() = 0;
     virtual Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> entries) = 0;
     virtual Result<> build_tray(TrayOptions options) = 0;

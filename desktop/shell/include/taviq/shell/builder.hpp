@@ -36,8 +36,10 @@ struct Context {
 // Collects the add-ons, in the order they are registered and initialised, and the handlers.
 class Builder {
 public:
-    Builder& add_on(AddOn add_on) {
-        add_ons_.push_back(std::move(add_on));
+    // Made in place: g++ 12 takes the inactive members of a moved AddOn for uninitialised.
+    template <class T>
+    Builder& add_on(T add_on) {
+        add_ons_.emplace_back(std::in_place_type<T>, std::move(add_on));
         return *this;
     }
     Builder& setup(SetupStep step) {

@@ -13,6 +13,9 @@ namespace taviq::shell {
 
 class App;
 
+enum class Enabled { No, Yes };
+enum class Checked { No, Yes };
+
 // Menu entries are shared by reference between the menu, the tray icon and the program.
 class MenuItem {
 public:

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "taviq/shell/app.hpp"
+#include "taviq/shell/app_base.hpp"
 #include "taviq/shell/platform.hpp"
 #include "taviq/shell/registry_autostart.hpp"
 #include "taviq/shell/test/memory_registry.hpp"
@@ -128,7 +128,7 @@ public:
 // The application. `run` runs the setup step, then `while_running`, the test's stand-in for
 // the events the loop would deliver; it returns the status of exit or restart, 1 when the setup
 // step failed, and 255 when nothing ended the loop.
-class TestApp final : public App {
+class TestApp final : public AppBase<TestWindow> {
 public:
     TestApp(TestSystem& system, MemoryRegistry& registry, Builder builder = {}, Context context = {},
             std::string executable_path = "C:\\Program Files\\TAVIQ\\taviq.exe");
@@ -136,10 +136,9 @@ public:
     int run() override;
     System& system() override { return system_; }
     Result<> create_window(WindowOptions options) override;
-    TestWindow* window(std::string_view label) override;
-    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, bool enabled) override;
-    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, bool enabled,
-                                                         bool checked) override;
+    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, Enabled enabled) override;
+    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, Enabled enabled,
+                                                         Checked checked) override;
     Result<std::shared_ptr<MenuItem>> create_separator() override;
     Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> entries) override;
     Result<> build_tray(TrayOptions options) override;
@@ -158,8 +157,6 @@ public:
     void second_start(std::vector<std::string> arguments, std::string working_directory);
 
     TestSystem& test_system() { return system_; }
-    const Builder& builder() const { return builder_; }
-    const Context& context() const { return context_; }
     const std::optional<TrayOptions>& tray() const { return tray_; }
     const TestMenu* menu() const;
     TestCheckItem* check_item(std::string_view id) const;
@@ -196,11 +193,8 @@ private:
 
     Journal own_journal_;
     TestSystem& system_;
-    Builder builder_;
-    Context context_;
     JournalingAutostart autostart_;
     TestOpener opener_;
-    std::map<std::string, std::unique_ptr<TestWindow>, std::less<>> windows_;
     std::vector<std::shared_ptr<MenuItem>> items_;
     std::optional<TrayOptions> tray_;
     std::optional<int> exit_status_;
