@@ -1,6 +1,8 @@
 """What a user expects inside a web page, end to end on the real engine: downloads, permission
 prompts, notifications, the usual keys and the context menu."""
 import os
+import subprocess
+import time
 import unittest
 
 from features_site import FeaturesSite
@@ -26,6 +28,15 @@ class WebFeatureTest(ProgramTest):
 
     def summaries(self):
         return [n["summary"] for n in self.session.notifications()]
+
+    def screenshot(self, name, window):
+        """A picture of a window, left in the test's build folder to be looked at. (Without a compositor,
+        Xvfb's root window does not show a second window of GTK 4, whose visual has alpha.)"""
+        path = os.path.join(os.getcwd(), name)
+        shot = subprocess.run(["xwd", "-silent", "-frame", "-id", str(window)], env=self.session.env,
+                              capture_output=True, check=True)
+        subprocess.run(["convert", "xwd:-", path], input=shot.stdout, check=True)
+        return path
 
 
 class DownloadTest(WebFeatureTest):
@@ -76,6 +87,58 @@ class DownloadTest(WebFeatureTest):
             self.assertTrue(wait_until(self.session.opened))
             self.assertEqual([address.rsplit("/", 1)[-1] for address in self.session.opened()], ["report.txt"])
         self.quit(process, item)
+
+
+class PermissionTest(WebFeatureTest):
+    PROMPT = "Permission"
+
+    def answer(self, choice):
+        """Answers the prompt that the page's request brought up, after a picture of it."""
+        prompt = self.session.mapped_window(self.PROMPT)
+        self.assertIsNotNone(prompt, "no prompt")
+        time.sleep(1.5)  # only for the picture: the prompt is drawn a moment after it is mapped
+        self.screenshot("prompt-%d.png" % len(self.site.reports("prompted")), prompt)
+        self.site.record("home", "/__report?prompted=1", {})
+        self.keys(prompt, {"Allow": "alt+a", "Deny": "alt+d"}[choice])
+        self.assertTrue(wait_until(lambda: self.session.mapped_window(self.PROMPT, timeout=0) is None))
+
+    def test_the_user_answers_for_the_home_origin_and_frames_of_others_are_denied(self):
+        process, item, window = self.open_page("/permissions/")
+        with self.subTest("a frame of another origin"):
+            self.assertTrue(self.site.wait_for(
+                lambda: self.site.reports("frame-location") and self.site.reports("frame-notify")))
+            self.assertEqual((self.site.reports("frame-location"), self.site.reports("frame-notify")),
+                             (["denied"], ["denied"]))
+            self.assertIsNone(self.session.mapped_window(self.PROMPT, timeout=1))
+        self.assertEqual(self.site.reports("notification-permission"), ["default"])
+        self.assertEqual(self.site.reports("location-state"), ["prompt"])
+        with self.subTest("location denied, and remembered"):
+            self.keys(window, "Return")
+            self.answer("Deny")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("location") == ["denied"]))
+            self.keys(window, "Return")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("location") == ["denied", "denied"]))
+        with self.subTest("notifications allowed"):
+            self.keys(window, "Tab", "Return")
+            self.answer("Allow")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("notify") == ["granted"]))
+            self.assertTrue(wait_until(lambda: "A note from the room" in self.summaries()), self.summaries())
+        with self.subTest("a click on the page's notification brings the window back"):
+            self.session.close_window(window)
+            self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
+            note = next(n for n in self.session.notifications() if n["summary"] == "A note from the room")
+            self.session.click_notification(note["id"])
+            self.assertIsNotNone(self.session.mapped_window(TITLE))
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("clicked") == ["A note from the room"]))
+        self.assertEqual(len(self.site.reports("prompted")), 2)
+        self.quit(process, item)
+        with self.subTest("notifications still allowed after a restart"):
+            process = self.start(env={"TAVIQ_URL": self.site.home + "/permissions/"})
+            self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("notification-permission")) == 2))
+            item = self.session.registered_item()
+            self.assertEqual(self.site.reports("notification-permission"), ["default", "granted"])
+            self.assertEqual(self.site.reports("location-state"), ["prompt", "prompt"])
+            self.quit(process, item)
 
 
 if __name__ == "__main__":

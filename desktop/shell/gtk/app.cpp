@@ -82,6 +82,7 @@ Result<> GtkShellApp::prepare_web_views() {
         webkit_network_session_get_cookie_manager(network_session_.get()), (data + "/cookies.sqlite").c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     web_context_ = webkit_web_context_get_default();
+    permissions_ = std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini");
     serve_assets(web_context_, context().assets);
     return {};
 }
@@ -100,6 +101,7 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
                             network_session_.get(),
                             web_context_,
                             &notifications_,
+                            permissions_.get(),
                             [this](WebWindow& window) { return close_requested(window); },
                             [this] { return tray_ != nullptr && tray_->host_present(); }};
     add_window(std::make_unique<WebWindow>(std::move(options), std::move(services)));

@@ -11,6 +11,7 @@
 #include "gobject.hpp"
 #include "notifications.hpp"
 #include "opener.hpp"
+#include "permissions.hpp"
 #include "system.hpp"
 #include "taviq/shell/app_base.hpp"
 #include "tray.hpp"
@@ -65,6 +66,7 @@ private:
     Notifications notifications_;
     GObjectPtr<WebKitNetworkSession> network_session_;
     WebKitWebContext* web_context_ = nullptr;  // the default context, owned by WebKit
+    std::unique_ptr<PermissionStore> permissions_;
     std::unique_ptr<StatusNotifierTray> tray_;
     SignalConnection command_line_;
     bool set_up_ = false;

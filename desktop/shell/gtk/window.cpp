@@ -60,11 +60,14 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     gtk_box_append(GTK_BOX(column), GTK_WIDGET(view));
     gtk_box_append(GTK_BOX(column), downloads_->bar());
     gtk_window_set_child(window, column);
+    permissions_ = std::make_unique<PermissionPrompts>(window, view, url::origin_of(options_.first_address),
+                                                       *services_.permissions);
 
     realize_ = SignalConnection(window, "realize", &on_realize, this);
     close_request_ = SignalConnection(window, "close-request", &on_close_request, this);
     decide_policy_ = SignalConnection(view, "decide-policy", &on_decide_policy, this);
     create_ = SignalConnection(view, "create", &on_create, this);
+    show_notification_ = SignalConnection(view, "show-notification", &on_show_notification, this);
 
     load(options_.first_address.href());
     if (options_.visibility == Visibility::Shown) {
@@ -77,6 +80,8 @@ WebWindow::~WebWindow() {
     close_request_.disconnect();
     decide_policy_.disconnect();
     create_.disconnect();
+    show_notification_.disconnect();
+    services_.notifications->withdraw_page_notifications(view_.get());
     gtk_window_destroy(window_.get());
 }
 
@@ -167,6 +172,14 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
 GtkWidget* WebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
     static_cast<WebWindow*>(self)->new_window_requested(action);
     return nullptr;
+}
+
+// Only pages the user allowed to notify get here: WebKit asks for the permission first.
+gboolean WebWindow::on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer self) {
+    auto* window = static_cast<WebWindow*>(self);
+    window->services_.notifications->show_page_notification(view, notification,
+                                                            window->options_.on_notification_click);
+    return TRUE;
 }
 
 void WebWindow::new_window_requested(WebKitNavigationAction* action) {

@@ -12,6 +12,7 @@
 #include "downloads.hpp"
 #include "gobject.hpp"
 #include "notifications.hpp"
+#include "permissions.hpp"
 #include "taviq/shell/window.hpp"
 
 namespace taviq::shell::gtk {
@@ -24,6 +25,7 @@ struct WindowServices {
     WebKitNetworkSession* network_session = nullptr;
     WebKitWebContext* web_context = nullptr;
     Notifications* notifications = nullptr;
+    PermissionStore* permissions = nullptr;
     // Called on a close request; true when the window must stay.
     std::function<bool(WebWindow&)> on_close_request;
     // Whether a tray host shows the tray icon, so that a hidden window can be brought back.
@@ -52,6 +54,7 @@ private:
     static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self);
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+    static gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer self);
     void new_window_requested(WebKitNavigationAction* action);
     bool decide_navigation_action(WebKitNavigationPolicyDecision* decision);
     bool decide_main_response(WebKitResponsePolicyDecision* decision);
@@ -62,6 +65,7 @@ private:
     GObjectPtr<GtkWindow> window_;
     GObjectPtr<WebKitWebView> view_;
     std::unique_ptr<Downloads> downloads_;
+    std::unique_ptr<PermissionPrompts> permissions_;
     // Loads the program asked for itself: always the window's own page.
     std::unordered_multiset<std::string> own_loads_;
     // Loads that may be a frame's, decided when their response shows whose they are.
@@ -70,6 +74,7 @@ private:
     SignalConnection close_request_;
     SignalConnection decide_policy_;
     SignalConnection create_;
+    SignalConnection show_notification_;
 };
 
 }  // namespace taviq::shell::gtk

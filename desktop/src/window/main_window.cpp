@@ -2,6 +2,7 @@
 
 #include "startup/home_address.hpp"
 #include "window/navigation.hpp"
+#include "window/show_room.hpp"
 
 namespace taviq {
 
@@ -17,6 +18,7 @@ shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartH
         .on_navigation = [&app, home_origin = url::origin_of(home)](
                              const url::Url& target) { return decide_navigation(app, home_origin, target); },
         .on_new_window = [&app](const url::Url& target) { return decide_new_window(app, target); },
+        .on_notification_click = [&app] { show_room(app); },
     });
 }
 

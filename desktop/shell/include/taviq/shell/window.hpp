@@ -19,6 +19,9 @@ struct LogicalSize {
 using NavigationHook = std::function<bool(const url::Url& target)>;
 // Decides a page's request for a new window; false refuses it (the platform then opens nothing).
 using NewWindowHook = std::function<bool(const url::Url& target)>;
+// Called when the user clicks a desktop notification that the window's page showed through the shell
+// (where the web view leaves showing them to the shell).
+using NotificationClickHook = std::function<void()>;
 
 enum class Visibility { Shown, Hidden };
 
@@ -32,6 +35,7 @@ struct WindowOptions {
     const Image* icon = nullptr;
     NavigationHook on_navigation;
     NewWindowHook on_new_window;
+    NotificationClickHook on_notification_click;
 };
 
 // A top-level window with one web view. Every operation answers success or failure.
