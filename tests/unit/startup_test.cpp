@@ -161,7 +161,7 @@ TEST(StartUp, AnUnreadableRegistrationLeavesTheEntryUncheckedAndStartUpGoing) {
     program.platform.registry.fail(shell::Hive::LocalMachine, {shell::RegistryError::Kind::Other, "bad"});
     EXPECT_EQ(program.run([](TestApp& app) {
         ASSERT_TRUE(app.check_item("boot"));
-        EXPECT_FALSE(app.check_item("boot")->checked);
+        EXPECT_FALSE(app.check_item("boot")->checked());
         EXPECT_TRUE(app.tray());
     }),
               255);
@@ -173,7 +173,7 @@ TEST(StartUp, ARegisteredProgramShowsTheEntryChecked) {
     program.run([](TestApp& app) { ASSERT_TRUE(app.autostart().enable()); });
     Program again;
     again.platform.registry = program.platform.registry;
-    again.run([](TestApp& app) { EXPECT_TRUE(app.check_item("boot")->checked); });
+    again.run([](TestApp& app) { EXPECT_TRUE(app.check_item("boot")->checked()); });
 }
 
 TEST(StartUp, ASecondStartBringsTheWindowForwardWhateverItCarries) {

@@ -9,7 +9,7 @@
 namespace taviq::testing {
 namespace {
 
-using Kind = shell::test::TestMenuItem::Kind;
+using Kind = shell::MenuEntry::Kind;
 constexpr std::u16string_view run_key = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 struct Entry {
@@ -21,15 +21,9 @@ struct Entry {
 
 std::vector<Entry> entries(const TestApp& app) {
     std::vector<Entry> out;
-    for (const auto& item : app.menu()->entries) {
-        if (auto* check = dynamic_cast<shell::test::TestCheckItem*>(item.get())) {
-            out.push_back({Kind::Check, check->id, check->text});
-            EXPECT_TRUE(check->enabled);
-        } else {
-            auto* plain = dynamic_cast<shell::test::TestMenuItem*>(item.get());
-            out.push_back({plain->kind, plain->id, plain->text});
-            EXPECT_TRUE(plain->enabled);
-        }
+    for (const auto& entry : app.menu()->entries()) {
+        out.push_back({entry->kind(), entry->id(), entry->text()});
+        EXPECT_TRUE(entry->enabled());
     }
     return out;
 }
@@ -152,10 +146,10 @@ TEST(MenuCommands, StartAtLoginFollowsTheRegistrationAsReadBack) {
         c.arrange(program.platform.registry);
         program.run([&](TestApp& app) {
             auto* boot = app.check_item("boot");
-            EXPECT_EQ(boot->checked, c.checked_at_start);
+            EXPECT_EQ(boot->checked(), c.checked_at_start);
             const auto before = app.journal.size();
             app.menu_click("boot");
-            EXPECT_EQ(boot->checked, c.checked_after);
+            EXPECT_EQ(boot->checked(), c.checked_after);
             const std::vector<std::string> calls(app.journal.begin() + static_cast<std::ptrdiff_t>(before),
                                                  app.journal.end());
             EXPECT_EQ(calls, (std::vector<std::string>{"is_enabled", c.checked_at_start ? "disable" : "enable",
@@ -170,9 +164,9 @@ TEST(MenuCommands, StartAtLoginFollowsTheRegistrationAsReadBack) {
 TEST(MenuCommands, AFailingCheckMarkIsIgnored) {
     Program program;
     program.run([](TestApp& app) {
-        app.check_item("boot")->fail_set_checked = true;
+        app.failing.insert("set_checked");
         app.menu_click("boot");
-        EXPECT_FALSE(app.check_item("boot")->checked);
+        EXPECT_FALSE(app.check_item("boot")->checked());
         EXPECT_EQ(app.autostart().is_enabled(), true);
     });
 }

@@ -9,15 +9,13 @@
 namespace taviq::shell::win32 {
 namespace {
 
-std::shared_ptr<PlainEntry> item(std::string id, std::wstring text) {
-    return std::make_shared<PlainEntry>(
-        MenuEntry{MenuEntry::Kind::Item, std::move(id), std::move(text), true, false, next_menu_command()});
+std::shared_ptr<MenuEntry> item(std::string id, std::string text) {
+    return std::make_shared<MenuEntry>(MenuEntry::Kind::Item, std::move(id), std::move(text), Enabled::Yes,
+                                       Checked::No);
 }
 
-std::shared_ptr<PlainEntry> separator() {
-    MenuEntry entry;
-    entry.kind = MenuEntry::Kind::Separator;
-    return std::make_shared<PlainEntry>(std::move(entry));
+std::shared_ptr<MenuEntry> separator() {
+    return std::make_shared<MenuEntry>(MenuEntry::Kind::Separator, "", "", Enabled::Yes, Checked::No);
 }
 
 std::wstring text_at(HMENU menu, UINT position) {
@@ -27,10 +25,11 @@ std::wstring text_at(HMENU menu, UINT position) {
 }
 
 TEST(PopupMenu, HoldsItsEntriesInOrderAndFollowsTheCheckMark) {
-    auto boot = std::make_shared<CheckEntry>(
-        MenuEntry{MenuEntry::Kind::Check, "boot", L"Start with Windows", true, true, next_menu_command()});
-    const auto room = item("room", L"Rock & roll");
-    auto menu = PopupMenu::create({room, separator(), boot, item("quit", L"Quit")});
+    auto boot = std::make_shared<MenuEntry>(MenuEntry::Kind::Check, "boot", "Start with Windows", Enabled::Yes,
+                                            Checked::Yes);
+    const auto room = item("room", "Rock & roll");
+    auto menu = PopupMenu::create(std::make_shared<EntryMenu>(
+        std::vector<std::shared_ptr<MenuEntry>>{room, separator(), boot, item("quit", "Quit")}));
     ASSERT_TRUE(menu);
     const HMENU handle = (*menu)->handle();
     ASSERT_EQ(GetMenuItemCount(handle), 4);
@@ -38,9 +37,10 @@ TEST(PopupMenu, HoldsItsEntriesInOrderAndFollowsTheCheckMark) {
     EXPECT_TRUE(GetMenuState(handle, 1, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_TRUE(GetMenuState(handle, 2, MF_BYPOSITION) & MF_CHECKED);
 
-    EXPECT_EQ((*menu)->id_of(room->entry().command), "room");
-    EXPECT_EQ((*menu)->id_of(boot->entry().command), "boot");
+    EXPECT_EQ((*menu)->id_of(GetMenuItemID(handle, 0)), "room");
+    EXPECT_EQ((*menu)->id_of(GetMenuItemID(handle, 2)), "boot");
     EXPECT_EQ((*menu)->id_of(0), std::nullopt);  // separators deliver nothing
+    EXPECT_EQ((*menu)->id_of(4), std::nullopt);
 
     ASSERT_TRUE(boot->set_checked(false));
     EXPECT_FALSE(GetMenuState(handle, 2, MF_BYPOSITION) & MF_CHECKED);
@@ -51,12 +51,6 @@ TEST(PopupMenu, HoldsItsEntriesInOrderAndFollowsTheCheckMark) {
     menu->reset();
     EXPECT_TRUE(boot->set_checked(false));
     EXPECT_FALSE(IsMenu(handle));
-}
-
-TEST(PopupMenu, RefusesEntriesMadeElsewhere) {
-    struct Foreign final : MenuItem {};
-    EXPECT_FALSE(PopupMenu::create({item("room", L"Open the room"), std::make_shared<Foreign>()}));
-    EXPECT_FALSE(PopupMenu::create({nullptr}));
 }
 
 }  // namespace

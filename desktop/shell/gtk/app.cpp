@@ -128,33 +128,6 @@ bool GtkShellApp::close_requested(WebWindow& window) {
     return true;
 }
 
-Result<std::shared_ptr<MenuItem>> GtkShellApp::create_item(std::string id, std::string text, Enabled enabled) {
-    return std::make_shared<MenuEntry>(MenuEntry::Kind::Item, std::move(id), std::move(text),
-                                       enabled == Enabled::Yes, false);
-}
-
-Result<std::shared_ptr<CheckItem>> GtkShellApp::create_check_item(std::string id, std::string text,
-                                                                  Enabled enabled, Checked checked) {
-    return std::make_shared<MenuEntry>(MenuEntry::Kind::Check, std::move(id), std::move(text),
-                                       enabled == Enabled::Yes, checked == Checked::Yes);
-}
-
-Result<std::shared_ptr<MenuItem>> GtkShellApp::create_separator() {
-    return std::make_shared<MenuEntry>(MenuEntry::Kind::Separator, "", "", true, false);
-}
-
-Result<std::shared_ptr<Menu>> GtkShellApp::create_menu(std::vector<std::shared_ptr<MenuItem>> entries) {
-    std::vector<std::shared_ptr<MenuEntry>> own;
-    for (auto& entry : entries) {
-        auto mine = std::dynamic_pointer_cast<MenuEntry>(entry);
-        if (!mine) {
-            return failure("a menu entry was not made by this shell");
-        }
-        own.push_back(std::move(mine));
-    }
-    return std::make_shared<EntryMenu>(std::move(own));
-}
-
 Result<> GtkShellApp::build_tray(TrayOptions options) {
     if (!parts_.bus) {
         return failure("no session bus for the tray icon");

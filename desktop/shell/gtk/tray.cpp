@@ -172,7 +172,10 @@ Result<> StatusNotifierTray::export_objects() {
         return failure(std::string("the tray menu cannot be exported: ") + error->message);
     }
     for (const auto& entry : menu_->entries()) {
-        entry->listen([this](const MenuEntry& changed) { entry_changed(changed); });
+        entry->listen([this](const MenuEntry& changed) {
+            entry_changed(changed);
+            return Result<>{};
+        });
     }
     name_id_ = g_bus_own_name_on_connection(bus_.get(), bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, nullptr,
                                             nullptr, nullptr, nullptr);

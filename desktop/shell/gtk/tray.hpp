@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gobject.hpp"
-#include "menu.hpp"
+#include "taviq/shell/menu_entry.hpp"
 #include "taviq/shell/tray.hpp"
 
 namespace taviq::shell::gtk {

@@ -92,13 +92,6 @@ bool TestWindow::page_opens_window(std::string_view address) {
 
 // ---- Menus, opener
 
-Result<> TestCheckItem::set_checked(bool value) {
-    if (fail_set_checked)
-        return failure("the check mark cannot be set");
-    checked = value;
-    return {};
-}
-
 Result<> TestOpener::open(std::string_view address) {
     opened.emplace_back(address);
     if (fail)
@@ -162,9 +155,8 @@ Result<> TestApp::create_window(WindowOptions options) {
 Result<std::shared_ptr<MenuItem>> TestApp::create_item(std::string id, std::string text, Enabled enabled) {
     if (auto checked = check("create_item", "item " + id); !checked)
         return std::unexpected(checked.error());
-    auto item = std::make_shared<TestMenuItem>(TestMenuItem::Kind::Item, std::move(id), std::move(text),
-                                               enabled == Enabled::Yes);
-    items_.push_back(item);
+    auto item = AppBase::create_item(std::move(id), std::move(text), enabled);
+    items_.push_back(std::static_pointer_cast<MenuEntry>(*item));
     return item;
 }
 
@@ -172,8 +164,14 @@ Result<std::shared_ptr<CheckItem>> TestApp::create_check_item(std::string id, st
                                                               Checked checked) {
     if (auto ok = check("create_check_item", "check item " + id); !ok)
         return std::unexpected(ok.error());
-    auto item = std::make_shared<TestCheckItem>(std::move(id), std::move(text), enabled == Enabled::Yes,
-                                                checked == Checked::Yes);
+    auto item = std::static_pointer_cast<MenuEntry>(
+        *AppBase::create_check_item(std::move(id), std::move(text), enabled, checked));
+    // The menu that would show the mark; its failure is the test's to choose.
+    item->listen([this](const MenuEntry&) -> Result<> {
+        if (failing.contains("set_checked"))
+            return failure("the check mark cannot be set");
+        return {};
+    });
     items_.push_back(item);
     return item;
 }
@@ -181,15 +179,15 @@ Result<std::shared_ptr<CheckItem>> TestApp::create_check_item(std::string id, st
 Result<std::shared_ptr<MenuItem>> TestApp::create_separator() {
     if (auto checked = check("create_separator", "separator"); !checked)
         return std::unexpected(checked.error());
-    auto item = std::make_shared<TestMenuItem>(TestMenuItem::Kind::Separator, "", "", true);
-    items_.push_back(item);
+    auto item = AppBase::create_separator();
+    items_.push_back(std::static_pointer_cast<MenuEntry>(*item));
     return item;
 }
 
 Result<std::shared_ptr<Menu>> TestApp::create_menu(std::vector<std::shared_ptr<MenuItem>> entries) {
     if (auto checked = check("create_menu", "menu"); !checked)
         return std::unexpected(checked.error());
-    return std::make_shared<TestMenu>(std::move(entries));
+    return AppBase::create_menu(std::move(entries));
 }
 
 Result<> TestApp::build_tray(TrayOptions options) {
@@ -199,15 +197,14 @@ Result<> TestApp::build_tray(TrayOptions options) {
     return {};
 }
 
-const TestMenu* TestApp::menu() const {
-    return tray_ ? dynamic_cast<const TestMenu*>(tray_->menu.get()) : nullptr;
+const EntryMenu* TestApp::menu() const {
+    return tray_ ? dynamic_cast<const EntryMenu*>(tray_->menu.get()) : nullptr;
 }
 
-TestCheckItem* TestApp::check_item(std::string_view id) const {
+MenuEntry* TestApp::check_item(std::string_view id) const {
     for (const auto& item : items_) {
-        if (auto* check_item = dynamic_cast<TestCheckItem*>(item.get()); check_item && check_item->id == id) {
-            return check_item;
-        }
+        if (item->kind() == MenuEntry::Kind::Check && item->id() == id)
+            return item.get();
     }
     return nullptr;
 }

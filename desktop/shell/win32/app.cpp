@@ -64,31 +64,6 @@ Result<> Win32App::create_window(WindowOptions options) {
     return {};
 }
 
-Result<std::shared_ptr<MenuItem>> Win32App::create_item(std::string id, std::string text, Enabled enabled) {
-    return std::make_shared<PlainEntry>(MenuEntry{MenuEntry::Kind::Item, std::move(id), to_wide_lossy(text),
-                                                  enabled == Enabled::Yes, false, next_menu_command()});
-}
-
-Result<std::shared_ptr<CheckItem>> Win32App::create_check_item(std::string id, std::string text,
-                                                               Enabled enabled, Checked checked) {
-    return std::make_shared<CheckEntry>(MenuEntry{MenuEntry::Kind::Check, std::move(id), to_wide_lossy(text),
-                                                  enabled == Enabled::Yes, checked == Checked::Yes,
-                                                  next_menu_command()});
-}
-
-Result<std::shared_ptr<MenuItem>> Win32App::create_separator() {
-    MenuEntry separator;
-    separator.kind = MenuEntry::Kind::Separator;
-    return std::make_shared<PlainEntry>(std::move(separator));
-}
-
-Result<std::shared_ptr<Menu>> Win32App::create_menu(std::vector<std::shared_ptr<MenuItem>> entries) {
-    auto menu = PopupMenu::create(std::move(entries));
-    if (!menu)
-        return std::unexpected(menu.error());
-    return std::shared_ptr<Menu>(std::move(*menu));
-}
-
 Result<> Win32App::build_tray(TrayOptions options) {
     auto tray = TrayIcon::create(*this, std::move(options));
     if (!tray)

@@ -30,11 +30,6 @@ public:
 
     Result<> create_window(WindowOptions options) override;
 
-    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, Enabled enabled) override;
-    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, Enabled enabled,
-                                                         Checked checked) override;
-    Result<std::shared_ptr<MenuItem>> create_separator() override;
-    Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> entries) override;
     Result<> build_tray(TrayOptions options) override;
 
     Autostart& autostart() override { return *autostart_; }

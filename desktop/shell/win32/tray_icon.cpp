@@ -31,7 +31,7 @@ TrayEvent click(MouseButton button, ButtonState state) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(App& app, TrayOptions options, std::shared_ptr<PopupMenu> menu, IconHandle icon)
+TrayIcon::TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, IconHandle icon)
     : app_(app), options_(std::move(options)), menu_(std::move(menu)), icon_(std::move(icon)) {}
 
 Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options) {
@@ -40,11 +40,15 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
     auto icon = icon_from_image(*options.icon);
     if (!icon)
         return std::unexpected(icon.error());
-    std::shared_ptr<PopupMenu> menu;
+    std::unique_ptr<PopupMenu> menu;
     if (options.menu) {
-        menu = std::dynamic_pointer_cast<PopupMenu>(options.menu);
-        if (!menu)
+        auto entries = std::dynamic_pointer_cast<EntryMenu>(options.menu);
+        if (!entries)
             return failure("the tray menu was not made by this shell");
+        auto popup = PopupMenu::create(std::move(entries));
+        if (!popup)
+            return std::unexpected(popup.error());
+        menu = std::move(*popup);
     }
     std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu), std::move(*icon)));
 

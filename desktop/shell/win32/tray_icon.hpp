@@ -20,7 +20,7 @@ public:
     TrayIcon& operator=(const TrayIcon&) = delete;
 
 private:
-    TrayIcon(App& app, TrayOptions options, std::shared_ptr<PopupMenu> menu, IconHandle icon);
+    TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, IconHandle icon);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     bool add();
@@ -30,7 +30,7 @@ private:
 
     App& app_;
     TrayOptions options_;
-    std::shared_ptr<PopupMenu> menu_;
+    std::unique_ptr<PopupMenu> menu_;
     IconHandle icon_;
     WindowHandle window_;
     UINT taskbar_created_ = 0;

@@ -16,14 +16,14 @@ shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked, MenuCom
         return shell::failure("TAVIQ has an icon");
     std::vector<std::shared_ptr<shell::MenuItem>> entries;
     std::shared_ptr<shell::CheckItem> boot;
-    for (const MenuEntry& entry : menu_entries) {
+    for (const MenuRow& row : menu_rows) {
         shell::Result<std::shared_ptr<shell::MenuItem>> item;
-        switch (entry.kind) {
-            case MenuEntry::Kind::Item:
-                item = app.create_item(std::string(entry.id), std::string(entry.text), shell::Enabled::Yes);
+        switch (row.kind) {
+            case MenuRow::Kind::Item:
+                item = app.create_item(std::string(row.id), std::string(row.text), shell::Enabled::Yes);
                 break;
-            case MenuEntry::Kind::CheckItem:
-                if (auto check_item = app.create_check_item(std::string(entry.id), std::string(entry.text),
+            case MenuRow::Kind::CheckItem:
+                if (auto check_item = app.create_check_item(std::string(row.id), std::string(row.text),
                                                             shell::Enabled::Yes, boot_checked)) {
                     boot = *check_item;
                     item = boot;
@@ -31,7 +31,7 @@ shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked, MenuCom
                     item = std::unexpected(check_item.error());
                 }
                 break;
-            case MenuEntry::Kind::Separator:
+            case MenuRow::Kind::Separator:
                 item = app.create_separator();
                 break;
         }

@@ -10,7 +10,8 @@
 
 namespace taviq {
 
-struct MenuEntry {
+// A row of the tray menu's model: what kind of entry, its id and its text.
+struct MenuRow {
     enum class Kind { Item, CheckItem, Separator };
     Kind kind;
     std::string_view id;
@@ -19,14 +20,14 @@ struct MenuEntry {
 
 // The tray menu, top to bottom. It never changes while the program runs, except for the check
 // mark of "boot".
-inline constexpr std::array<MenuEntry, 7> menu_entries{{
-    {MenuEntry::Kind::Item, "room", "Open the room"},
-    {MenuEntry::Kind::Item, "lees", "Open Read"},
-    {MenuEntry::Kind::Separator, "", ""},
-    {MenuEntry::Kind::CheckItem, "boot", configuration::start_at_login_text},
-    {MenuEntry::Kind::Separator, "", ""},
-    {MenuEntry::Kind::Item, "restart", "Restart TAVIQ"},
-    {MenuEntry::Kind::Item, "quit", "Quit TAVIQ"},
+inline constexpr std::array<MenuRow, 7> menu_rows{{
+    {MenuRow::Kind::Item, "room", "Open the room"},
+    {MenuRow::Kind::Item, "lees", "Open Read"},
+    {MenuRow::Kind::Separator, "", ""},
+    {MenuRow::Kind::CheckItem, "boot", configuration::start_at_login_text},
+    {MenuRow::Kind::Separator, "", ""},
+    {MenuRow::Kind::Item, "restart", "Restart TAVIQ"},
+    {MenuRow::Kind::Item, "quit", "Quit TAVIQ"},
 }};
 
 // The menu handler, with the "boot" item whose check mark it keeps.

@@ -6,17 +6,20 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "taviq/shell/app.hpp"
 #include "taviq/shell/builder.hpp"
+#include "taviq/shell/menu_entry.hpp"
 #include "taviq/shell/result.hpp"
 #include "taviq/shell/window.hpp"
 
 namespace taviq::shell {
 
 // What every backend's application shares: the builder and context it was made from, its windows by
-// label, the setup step and the window-event rule. A backend adds its event loop, the making of its
-// windows, menus and tray, and its add-ons. `W` is the backend's window type.
+// label, the setup step, the window-event rule, and menu entries (which a backend's tray shows its own
+// way). A backend adds its event loop, the making of its windows and tray, and its add-ons. `W` is
+// the backend's window type.
 template <class W>
 class AppBase : public App {
 public:
@@ -32,6 +35,29 @@ public:
     const Context& context() const { return context_; }
     const Image* default_window_icon() const override {
         return context_.default_window_icon ? &*context_.default_window_icon : nullptr;
+    }
+
+    Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, Enabled enabled) override {
+        return std::make_shared<MenuEntry>(MenuEntry::Kind::Item, std::move(id), std::move(text), enabled,
+                                           Checked::No);
+    }
+    Result<std::shared_ptr<CheckItem>> create_check_item(std::string id, std::string text, Enabled enabled,
+                                                         Checked checked) override {
+        return std::make_shared<MenuEntry>(MenuEntry::Kind::Check, std::move(id), std::move(text), enabled,
+                                           checked);
+    }
+    Result<std::shared_ptr<MenuItem>> create_separator() override {
+        return std::make_shared<MenuEntry>(MenuEntry::Kind::Separator, "", "", Enabled::Yes, Checked::No);
+    }
+    Result<std::shared_ptr<Menu>> create_menu(std::vector<std::shared_ptr<MenuItem>> items) override {
+        std::vector<std::shared_ptr<MenuEntry>> entries;
+        for (auto& item : items) {
+            auto entry = std::dynamic_pointer_cast<MenuEntry>(item);
+            if (!entry)
+                return failure("a menu entry was not made by this shell");
+            entries.push_back(std::move(entry));
+        }
+        return std::make_shared<EntryMenu>(std::move(entries));
     }
 
 protected:

@@ -87,37 +87,6 @@ private:
     std::vector<std::string> calls_;
 };
 
-class TestMenuItem : public MenuItem {
-public:
-    enum class Kind { Item, Check, Separator };
-    TestMenuItem(Kind item_kind, std::string item_id, std::string item_text, bool is_enabled)
-        : kind(item_kind), id(std::move(item_id)), text(std::move(item_text)), enabled(is_enabled) {}
-
-    Kind kind;
-    std::string id;
-    std::string text;
-    bool enabled;
-};
-
-class TestCheckItem final : public CheckItem {
-public:
-    TestCheckItem(std::string item_id, std::string item_text, bool is_enabled, bool is_checked)
-        : id(std::move(item_id)), text(std::move(item_text)), enabled(is_enabled), checked(is_checked) {}
-    Result<> set_checked(bool value) override;
-
-    std::string id;
-    std::string text;
-    bool enabled;
-    bool checked;
-    bool fail_set_checked = false;
-};
-
-class TestMenu final : public Menu {
-public:
-    explicit TestMenu(std::vector<std::shared_ptr<MenuItem>> menu_entries) : entries(std::move(menu_entries)) {}
-    std::vector<std::shared_ptr<MenuItem>> entries;
-};
-
 class TestOpener final : public Opener {
 public:
     Result<> open(std::string_view address) override;
@@ -158,8 +127,8 @@ public:
 
     TestSystem& test_system() { return system_; }
     const std::optional<TrayOptions>& tray() const { return tray_; }
-    const TestMenu* menu() const;
-    TestCheckItem* check_item(std::string_view id) const;
+    const EntryMenu* menu() const;
+    MenuEntry* check_item(std::string_view id) const;
     std::optional<int> exit_status() const { return exit_status_; }
     // The arguments the new copy was started with.
     const std::optional<std::vector<std::optional<std::string>>>& restarted_with() const {
@@ -169,7 +138,7 @@ public:
     Journal& journal;
     TestOpener& open_with_system() { return opener_; }
     // Operations that answer failure: "create_window", "create_item", "create_check_item",
-    // "create_separator", "create_menu", "build_tray".
+    // "create_separator", "create_menu", "build_tray", and "set_checked" (a check item's mark).
     std::set<std::string> failing;
     std::function<void(TestApp&)> while_running;
     // Called as a window is created, before it exists.
@@ -195,7 +164,7 @@ private:
     TestSystem& system_;
     JournalingAutostart autostart_;
     TestOpener opener_;
-    std::vector<std::shared_ptr<MenuItem>> items_;
+    std::vector<std::shared_ptr<MenuEntry>> items_;
     std::optional<TrayOptions> tray_;
     std::optional<int> exit_status_;
     std::optional<std::vector<std::optional<std::string>>> restarted_with_;
