@@ -201,6 +201,11 @@ class Session:
         except FileNotFoundError:
             return []
 
+    def opened_environment(self):
+        """The environment the stand-in browser was last started with."""
+        with open(self.env["STANDIN_BROWSER_LOG"] + ".env") as f:
+            return dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+
     # The program.
     def start(self, program, *arguments, env=None, **kwargs):
         full = dict(self.env, **(env or {}))

@@ -132,6 +132,13 @@ class NavigationTest(ProgramTest):
                 self.assertEqual(self.session.windows(TITLE, pid=process.pid), windows)
         self.assertEqual(self.site.requests("/", origin="other"), 0, "the window loaded the other origin")
         self.assertEqual(self.site.reports("read"), [])
+        with self.subTest("the browser does not inherit the program's own rendering settings"):
+            # Software GL here (LIBGL_ALWAYS_SOFTWARE), so the program draws with cairo itself.
+            environment = self.session.opened_environment()
+            names = ("GSK_RENDERER", "GDK_DEBUG", "WEBKIT_DISABLE_COMPOSITING_MODE", "LIBGL_ALWAYS_SOFTWARE")
+            self.assertEqual({name: environment.get(name) for name in names},
+                             {"GSK_RENDERER": None, "GDK_DEBUG": None, "WEBKIT_DISABLE_COMPOSITING_MODE": None,
+                              "LIBGL_ALWAYS_SOFTWARE": "1"})
         with self.subTest("same origin"):
             self.keys(window, *["shift+Tab"] * 3, "Return")
             self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))

@@ -11,9 +11,22 @@
 
 namespace taviq::shell::gtk {
 
+namespace {
+
+std::vector<std::string> variable_names(const std::vector<std::pair<std::string, std::string>>& environment) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : environment) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
 GtkShellApp::GtkShellApp(AppParts parts, Builder builder, Context context)
     : AppBase(std::move(builder), std::move(context)),
       parts_(std::move(parts)),
+      opener_(variable_names(parts_.rendering.environment())),
       notifications_(G_APPLICATION(parts_.application.get())) {
     command_line_ = SignalConnection(parts_.application.get(), "command-line", &on_command_line, this);
     // Hidden windows do not keep a GApplication alive; the program lives until exit or restart.
@@ -168,9 +181,14 @@ void GtkShellApp::restart() {
         argv.push_back(parts_.raw_arguments[i].data());
     }
     argv.push_back(nullptr);
+    // The new copy chooses its own rendering path, from the user's environment.
+    GStrvPtr environment(g_get_environ());
+    for (const auto& [name, value] : parts_.rendering.environment()) {
+        environment.reset(g_environ_unsetenv(environment.release(), name.c_str()));
+    }
     // The child starts this very executable even if its file has been replaced since.
-    g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_FILE_AND_ARGV_ZERO, nullptr, nullptr, nullptr,
-                  nullptr);
+    g_spawn_async(nullptr, argv.data(), environment.get(), G_SPAWN_FILE_AND_ARGV_ZERO, nullptr, nullptr,
+                  nullptr, nullptr);
     exit(0);
 }
 

@@ -12,6 +12,7 @@
 #include "notifications.hpp"
 #include "opener.hpp"
 #include "permissions.hpp"
+#include "rendering_path.hpp"
 #include "system.hpp"
 #include "taviq/shell/app_base.hpp"
 #include "tray.hpp"
@@ -28,6 +29,7 @@ struct AppParts {
     std::string executable;                  // this program's executable, for restart
     std::vector<std::string> raw_arguments;  // as the process got them, for restart
     SecondStartCallback on_second_start;
+    RenderingPath rendering;
 };
 
 // The running copy: a GtkApplication that owns the application id on the session bus.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app.hpp"
+#include "graphics_facts.hpp"
 #include "program_icon.hpp"
 #include "taviq/shell/registered_add_ons.hpp"
 
@@ -29,7 +30,17 @@ Result<std::string> executable_path() {
 
 }  // namespace
 
-GtkPlatform::GtkPlatform(int argc, char** argv) : argc_(argc), argv_(argv), system_(argc, argv) {}
+// GTK and WebKit read their rendering path from the environment, so it is chosen here, while this is
+// still the only thread.
+GtkPlatform::GtkPlatform(int argc, char** argv)
+    : argc_(argc),
+      argv_(argv),
+      system_(argc, argv),
+      rendering_(decide_rendering_path(gather_graphics_facts())) {
+    for (const auto& [name, value] : rendering_.environment()) {
+        g_setenv(name.c_str(), value.c_str(), TRUE);
+    }
+}
 
 void GtkPlatform::write_error(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
@@ -102,8 +113,8 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
     std::vector<std::string> launch_arguments = add_ons.start_at_login != nullptr
                                                     ? add_ons.start_at_login->launch_arguments
                                                     : std::vector<std::string>{};
-    AppParts parts{std::move(application),    std::move(bus), system_, nullptr, *executable, {},
-                   std::move(on_second_start)};
+    AppParts parts{std::move(application),     std::move(bus), system_, nullptr, *executable, {},
+                   std::move(on_second_start), rendering_};
     parts.autostart = std::make_unique<XdgAutostart>(autostart_folders_from_environment(), context.product_name,
                                                      *executable, std::move(launch_arguments));
     for (int i = 0; i < argc_; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rendering_path.hpp"
 #include "system.hpp"
 #include "taviq/shell/platform.hpp"
 
@@ -21,6 +22,7 @@ private:
     int argc_;
     char** argv_;
     ProcessSystem system_;
+    RenderingPath rendering_;
 };
 
 }  // namespace taviq::shell::gtk
