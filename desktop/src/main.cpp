@@ -42,9 +42,8 @@ void on_window_event(shell::App& app, shell::Window& window, shell::WindowEvent&
 // A left click, on release, brings the window back; the right button opens the menu by itself.
 void on_tray_event(shell::App& app, const shell::TrayEvent& event) {
     if (event.kind == shell::TrayEvent::Kind::Click && event.button == shell::MouseButton::Left &&
-        event.state == shell::ButtonState::Released) {
+        event.state == shell::ButtonState::Released)
         show_room(app);
-    }
 }
 
 // Runs once the event loop is ready. A failure's message is the line start-up prints.
@@ -57,9 +56,8 @@ shell::Result<> setup(shell::App& app) {
         return std::unexpected(home.error());
 
     if (auto created = create_main_window(app, *home, hidden_start ? StartHidden::Yes : StartHidden::No);
-        !created) {
+        !created)
         return setup_failed(created.error());
-    }
 
     const bool start_at_login = app.autostart().is_enabled().value_or(false);
     return build_tray(app, start_at_login ? shell::Checked::Yes : shell::Checked::No, run_menu_command,

@@ -50,10 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         // The bar layout reads up to the first NUL; its pieces hold neither separator.
         std::string expected = utf8_lossy(bytes.substr(0, bytes.find('\0')));
-        for (auto& c : expected) {
+        for (auto& c : expected)
             if (c == '|')
                 c = '\0';
-        }
         if (encoded != expected)
             std::abort();
     }

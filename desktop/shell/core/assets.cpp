@@ -23,10 +23,9 @@ std::string_view asset_content_type(std::string_view key) {
         {".png", "image/png"},
         {".ico", "image/x-icon"},
     };
-    for (const auto& type : types) {
+    for (const auto& type : types)
         if (key.ends_with(type.extension))
             return type.content_type;
-    }
     return "application/octet-stream";
 }
 

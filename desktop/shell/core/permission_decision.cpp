@@ -3,40 +3,33 @@
 namespace taviq::shell {
 
 std::optional<PermissionAnswer> PermissionMemory::recall(const url::Origin& origin, PermissionKind kind) const {
-    if (origin.is_opaque()) {
+    if (origin.is_opaque())
         return std::nullopt;
-    }
     const auto answer = answers_.find({origin.serialize(), kind});
-    if (answer == answers_.end()) {
+    if (answer == answers_.end())
         return std::nullopt;
-    }
     return answer->second;
 }
 
 void PermissionMemory::remember(const url::Origin& origin, PermissionKind kind, PermissionAnswer answer) {
-    if (!origin.is_opaque()) {
+    if (!origin.is_opaque())
         answers_.insert_or_assign({origin.serialize(), kind}, answer);
-    }
 }
 
 std::map<std::string, PermissionAnswer> PermissionMemory::answers(PermissionKind kind) const {
     std::map<std::string, PermissionAnswer> found;
-    for (const auto& [key, answer] : answers_) {
-        if (key.second == kind) {
+    for (const auto& [key, answer] : answers_)
+        if (key.second == kind)
             found.emplace(key.first, answer);
-        }
-    }
     return found;
 }
 
 PermissionStep decide_permission(const url::Origin& asker, const url::Origin& home, PermissionKind kind,
                                  const PermissionMemory& memory) {
-    if (!(asker == home)) {
+    if (!(asker == home))
         return PermissionStep::Deny;
-    }
-    if (const auto answer = memory.recall(asker, kind)) {
+    if (const auto answer = memory.recall(asker, kind))
         return *answer == PermissionAnswer::Allow ? PermissionStep::Allow : PermissionStep::Deny;
-    }
     return PermissionStep::Ask;
 }
 

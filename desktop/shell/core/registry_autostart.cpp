@@ -32,9 +32,8 @@ RegistryError other_error(std::string message) {
 // no code unit and is dropped.
 std::optional<std::string> string_value_text(const RegistryValue& value) {
     std::u16string units;
-    for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
+    for (std::size_t i = 0; i + 1 < value.data.size(); i += 2)
         units.push_back(static_cast<char16_t>(value.data[i] | (value.data[i + 1] << 8)));
-    }
     while (!units.empty() && units.back() == u'\0')
         units.pop_back();
     return utf16_to_utf8(units);
@@ -170,9 +169,8 @@ Result<bool> RegistryAutostart::is_enabled() {
 Result<> RegistryAutostart::enable() {
     const RegistryValue run_value = string_value(command_line());
     auto written = write_registration(registry_, Hive::LocalMachine, value_name_, run_value);
-    if (!written && is_denied(written.error())) {
+    if (!written && is_denied(written.error()))
         written = write_registration(registry_, Hive::CurrentUser, value_name_, run_value);
-    }
     if (!written)
         return as_failure(written.error());
     return {};

@@ -15,9 +15,8 @@ namespace {
 
 std::vector<std::string> variable_names(const std::vector<std::pair<std::string, std::string>>& environment) {
     std::vector<std::string> names;
-    for (const auto& [name, value] : environment) {
+    for (const auto& [name, value] : environment)
         names.push_back(name);
-    }
     return names;
 }
 
@@ -41,9 +40,8 @@ GtkShellApp::~GtkShellApp() {
 
 int GtkShellApp::run() {
     std::vector<char*> argv;
-    for (auto& argument : parts_.raw_arguments) {
+    for (auto& argument : parts_.raw_arguments)
         argv.push_back(argument.data());
-    }
     argv.push_back(nullptr);
     g_application_run(G_APPLICATION(parts_.application.get()), static_cast<int>(argv.size() - 1), argv.data());
     return exit_status_;
@@ -55,14 +53,12 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     auto* app = static_cast<GtkShellApp*>(self);
     if (!app->set_up_) {
         app->set_up_ = true;
-        if (!app->run_setup()) {
+        if (!app->run_setup())
             app->exit(setup_failed_status);
-        }
         return 0;
     }
-    if (!g_application_command_line_get_is_remote(command_line) || !app->parts_.on_second_start) {
+    if (!g_application_command_line_get_is_remote(command_line) || !app->parts_.on_second_start)
         return 0;
-    }
     int argc = 0;
     gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
     std::vector<std::string> arguments;
@@ -78,17 +74,14 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
 }
 
 Result<> GtkShellApp::prepare_web_views() {
-    if (network_session_) {
+    if (network_session_)
         return {};
-    }
     const std::string& id = context().identifier;
     const std::string data = std::string(g_get_user_data_dir()) + "/" + id;
     const std::string cache = std::string(g_get_user_cache_dir()) + "/" + id;
-    for (const auto& folder : {data, cache}) {
-        if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    for (const auto& folder : {data, cache})
+        if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
             return failure("input/output error: " + folder + ": " + std::strerror(errno));
-        }
-    }
     network_session_ = adopt(webkit_network_session_new(data.c_str(), cache.c_str()));
     // Cookies are kept on disk, so that a login survives a restart.
     webkit_cookie_manager_set_persistent_storage(
@@ -101,15 +94,12 @@ Result<> GtkShellApp::prepare_web_views() {
 }
 
 Result<> GtkShellApp::create_window(WindowOptions options) {
-    if (auto free = ensure_label_free(options.label); !free) {
+    if (auto free = ensure_label_free(options.label); !free)
         return free;
-    }
-    if (auto ready = prepare_web_views(); !ready) {
+    if (auto ready = prepare_web_views(); !ready)
         return ready;
-    }
-    if (options.icon != nullptr && !usable_icon(*options.icon)) {
+    if (options.icon != nullptr && !usable_icon(*options.icon))
         return failure("the window icon is empty");
-    }
     WindowServices services{parts_.application.get(),
                             network_session_.get(),
                             web_context_,
@@ -124,9 +114,8 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
 bool GtkShellApp::close_requested(WebWindow& window) {
     WindowEvent event(WindowEvent::Kind::CloseRequested);
     report_window_event(window, event);
-    if (event.close_prevented()) {
+    if (event.close_prevented())
         return true;
-    }
     // The window goes once the close request has been answered.
     struct Closing {
         GtkShellApp* app;
@@ -142,22 +131,19 @@ bool GtkShellApp::close_requested(WebWindow& window) {
 }
 
 Result<> GtkShellApp::build_tray(TrayOptions options) {
-    if (!parts_.bus) {
+    if (!parts_.bus)
         return failure("no session bus for the tray icon");
-    }
     auto tray = StatusNotifierTray::create(parts_.bus.get(), *this, std::move(options));
-    if (!tray) {
+    if (!tray)
         return std::unexpected(tray.error());
-    }
     tray_ = *std::move(tray);
     return {};
 }
 
 void GtkShellApp::exit(int status) {
     exit_status_ = status;
-    if (std::exchange(held_, false)) {
+    if (std::exchange(held_, false))
         g_application_release(G_APPLICATION(parts_.application.get()));
-    }
     g_application_quit(G_APPLICATION(parts_.application.get()));
 }
 
@@ -168,24 +154,20 @@ void GtkShellApp::restart() {
         GVariant* reply = g_dbus_connection_call_sync(
             parts_.bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
             "ReleaseName", g_variant_new("(s)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-        if (reply != nullptr) {
+        if (reply != nullptr)
             g_variant_unref(reply);
-        }
     }
-    if (tray_) {
+    if (tray_)
         tray_->withdraw();
-    }
     std::string self = "/proc/self/exe";
     std::vector<char*> argv{self.data(), parts_.executable.data()};
-    for (std::size_t i = 1; i < parts_.raw_arguments.size(); ++i) {
+    for (std::size_t i = 1; i < parts_.raw_arguments.size(); ++i)
         argv.push_back(parts_.raw_arguments[i].data());
-    }
     argv.push_back(nullptr);
     // The new copy chooses its own rendering path, from the user's environment.
     GStrvPtr environment(g_get_environ());
-    for (const auto& [name, value] : parts_.rendering.environment()) {
+    for (const auto& [name, value] : parts_.rendering.environment())
         environment.reset(g_environ_unsetenv(environment.release(), name.c_str()));
-    }
     // The child starts this very executable even if its file has been replaced since.
     g_spawn_async(nullptr, argv.data(), environment.get(), G_SPAWN_FILE_AND_ARGV_ZERO, nullptr, nullptr,
                   nullptr, nullptr);

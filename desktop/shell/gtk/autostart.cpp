@@ -58,33 +58,29 @@ Result<Reading> read_entry(const std::string& path) {
     GError* raw = nullptr;
     if (!g_file_get_contents(path.c_str(), &raw_contents, &length, &raw)) {
         GErrorPtr error(raw);
-        if (g_error_matches(raw, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+        if (g_error_matches(raw, G_FILE_ERROR, G_FILE_ERROR_NOENT))
             return Reading{};
-        }
         return failure(error->message);
     }
     GCharPtr contents(raw_contents);
     // Desktop entries are UTF-8 throughout; GKeyFile itself only checks the values it is asked for.
-    if (!g_utf8_validate(contents.get(), static_cast<gssize>(length), nullptr)) {
+    if (!g_utf8_validate(contents.get(), static_cast<gssize>(length), nullptr))
         return failure(path + ": not valid UTF-8");
-    }
     KeyFilePtr file(g_key_file_new());
     if (!g_key_file_load_from_data(file.get(), contents.get(), length, G_KEY_FILE_NONE, &raw)) {
         GErrorPtr error(raw);
         return failure(path + ": " + error->message);
     }
-    if (!g_key_file_has_group(file.get(), entry_group)) {
+    if (!g_key_file_has_group(file.get(), entry_group))
         return failure(path + ": not a desktop entry");
-    }
     return Reading{true,
                    says(file.get(), "Hidden", true) || says(file.get(), "X-GNOME-Autostart-enabled", false)};
 }
 
 std::expected<void, FolderError> write_entry(const std::string& folder, const std::string& path,
                                              const std::string& contents) {
-    if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
+    if (g_mkdir_with_parents(folder.c_str(), 0755) != 0)
         return std::unexpected(folder_error(errno, folder));
-    }
     GError* raw = nullptr;
     // Written to a temporary file and renamed, so that a reader never sees half an entry.
     if (!g_file_set_contents(path.c_str(), contents.c_str(), static_cast<gssize>(contents.size()), &raw)) {
@@ -98,9 +94,8 @@ std::expected<void, FolderError> write_entry(const std::string& folder, const st
 }
 
 std::expected<void, FolderError> remove_entry(const std::string& path) {
-    if (g_unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (g_unlink(path.c_str()) != 0 && errno != ENOENT)
         return std::unexpected(folder_error(errno, path));
-    }
     return {};
 }
 
@@ -120,14 +115,12 @@ AutostartFolders autostart_folders_from_environment() {
     if (const char* dirs = std::getenv("XDG_CONFIG_DIRS"); dirs != nullptr) {
         std::string_view list(dirs);
         std::string_view first = list.substr(0, list.find(':'));
-        if (!first.empty() && first.front() == '/') {
+        if (!first.empty() && first.front() == '/')
             machine = first;
-        }
     }
     std::string user = environment_folder("XDG_CONFIG_HOME");
-    if (user.empty()) {
+    if (user.empty())
         user = std::string(g_get_home_dir()) + "/.config";
-    }
     return {machine + "/autostart", user + "/autostart"};
 }
 
@@ -135,9 +128,8 @@ std::string desktop_exec_line(std::string_view executable, const std::vector<std
     auto quoted = [](std::string_view argument) {
         std::string out = "\"";
         for (char c : argument) {
-            if (c == '"' || c == '`' || c == '$' || c == '\\') {
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
                 out += '\\';
-            }
             out += c;
         }
         return out + "\"";
@@ -151,9 +143,8 @@ std::string desktop_exec_line(std::string_view executable, const std::vector<std
     std::string escaped;
     for (char c : line) {
         escaped += c;
-        if (c == '%') {
+        if (c == '%')
             escaped += '%';
-        }
     }
     return escaped;
 }
@@ -171,22 +162,17 @@ std::string XdgAutostart::file_in(const std::string& folder) const {
 
 Result<bool> XdgAutostart::is_enabled() {
     auto machine = read_entry(file_in(folders_.machine));
-    if (!machine) {
+    if (!machine)
         return std::unexpected(machine.error());
-    }
     auto user = read_entry(file_in(folders_.user));
-    if (!machine->present && !user) {
+    if (!machine->present && !user)
         return std::unexpected(user.error());
-    }
-    if (!machine->present && !user->present) {
+    if (!machine->present && !user->present)
         return false;
-    }
-    if (machine->turned_off) {
+    if (machine->turned_off)
         return false;
-    }
-    if (!user) {
+    if (!user)
         return std::unexpected(user.error());
-    }
     return !user->turned_off;
 }
 
@@ -201,26 +187,21 @@ Result<> XdgAutostart::enable() {
     const std::string contents(data.get(), length);
 
     auto machine = write_entry(folders_.machine, file_in(folders_.machine), contents);
-    if (machine) {
+    if (machine)
         return {};
-    }
-    if (!machine.error().access_denied) {
+    if (!machine.error().access_denied)
         return failure(machine.error().message);
-    }
-    if (auto user = write_entry(folders_.user, file_in(folders_.user), contents); !user) {
+    if (auto user = write_entry(folders_.user, file_in(folders_.user), contents); !user)
         return failure(user.error().message);
-    }
     return {};
 }
 
 Result<> XdgAutostart::disable() {
     auto machine = remove_entry(file_in(folders_.machine));
-    if (!machine && !machine.error().access_denied) {
+    if (!machine && !machine.error().access_denied)
         return failure(machine.error().message);
-    }
-    if (auto user = remove_entry(file_in(folders_.user)); !user) {
+    if (auto user = remove_entry(file_in(folders_.user)); !user)
         return failure(user.error().message);
-    }
     return {};
 }
 

@@ -16,9 +16,8 @@ constexpr const char* partial_suffix = ".part";
 constexpr const char* webkit_suffix = ".wkdownload";
 
 std::string downloads_folder() {
-    if (const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) {
+    if (const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
         return special;
-    }
     GCharPtr folder(g_build_filename(g_get_home_dir(), "Downloads", nullptr));
     return folder.get();
 }
@@ -38,9 +37,8 @@ bool exists(const std::string& path) {
 bool received_whole(WebKitDownload* download) {
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(webkit_download_get_response(download));
     if (headers == nullptr || soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH ||
-        soup_message_headers_get_one(headers, "Content-Encoding") != nullptr) {
+        soup_message_headers_get_one(headers, "Content-Encoding") != nullptr)
         return true;
-    }
     return webkit_download_get_received_data_length(download) ==
            static_cast<guint64>(soup_message_headers_get_content_length(headers));
 }
@@ -85,9 +83,8 @@ Downloads::Downloads(WebKitNetworkSession* session, WebKitWebView* view, Notific
 // Downloads still running when the window goes are cancelled, and their partial files removed.
 Downloads::~Downloads() {
     started_.disconnect();
-    for (auto& [download, transfer] : transfers_) {
+    for (auto& [download, transfer] : transfers_)
         transfer->abandon();
-    }
 }
 
 bool Downloads::wanted(WebKitResponsePolicyDecision* decision) {
@@ -96,18 +93,16 @@ bool Downloads::wanted(WebKitResponsePolicyDecision* decision) {
     char* disposition = nullptr;
     if (headers != nullptr && soup_message_headers_get_content_disposition(headers, &disposition, nullptr)) {
         GCharPtr owned(disposition);
-        if (g_ascii_strcasecmp(disposition, "attachment") == 0) {
+        if (g_ascii_strcasecmp(disposition, "attachment") == 0)
             return true;
-        }
     }
     return !webkit_response_policy_decision_is_mime_type_supported(decision);
 }
 
 void Downloads::on_started(WebKitNetworkSession*, WebKitDownload* download, gpointer self) {
     auto* downloads = static_cast<Downloads*>(self);
-    if (webkit_download_get_web_view(download) != downloads->view_) {
+    if (webkit_download_get_web_view(download) != downloads->view_)
         return;  // another window's
-    }
     auto transfer = std::make_unique<Transfer>(*downloads, download);
     Transfer* raw = transfer.get();
     raw->decide_destination = SignalConnection(download, "decide-destination", &on_decide_destination, raw);
@@ -142,9 +137,8 @@ gboolean Downloads::on_decide_destination(WebKitDownload* download, gchar* sugge
 
     transfer.row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
     for (auto* set_margin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end, gtk_widget_set_margin_top,
-                             gtk_widget_set_margin_bottom}) {
+                             gtk_widget_set_margin_bottom})
         set_margin(transfer.row, 4);
-    }
     GtkWidget* label = gtk_label_new(name->c_str());
     gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_MIDDLE);
     gtk_label_set_max_width_chars(GTK_LABEL(label), 40);
@@ -165,9 +159,8 @@ gboolean Downloads::on_decide_destination(WebKitDownload* download, gchar* sugge
 
 void Downloads::on_progress(WebKitDownload* download, GParamSpec*, gpointer data) {
     auto& transfer = *static_cast<Transfer*>(data);
-    if (transfer.progress != nullptr) {
+    if (transfer.progress != nullptr)
         gtk_progress_bar_set_fraction(transfer.progress, webkit_download_get_estimated_progress(download));
-    }
 }
 
 void Downloads::on_failed(WebKitDownload*, GError* error, gpointer data) {
@@ -206,24 +199,21 @@ void Downloads::finish(Transfer& transfer) {
                 break;
             }
             GErrorPtr error(raw);
-            if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_EXISTS)) {
+            if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_EXISTS))
                 break;
-            }
         }
     }
     if (!transfer.partial.empty()) {
         g_remove(transfer.partial.c_str());
         g_remove((transfer.partial + webkit_suffix).c_str());
     }
-    if (saved) {
+    if (saved)
         notifications_.download_finished(*saved);
-    } else if (!cancelled && !transfer.name.empty()) {
+    else if (!cancelled && !transfer.name.empty())
         notifications_.download_failed(transfer.name);
-    }
     reserved_.erase(transfer.name);
-    if (transfer.row != nullptr) {
+    if (transfer.row != nullptr)
         gtk_box_remove(GTK_BOX(bar_), transfer.row);
-    }
     transfers_.erase(download);
     gtk_widget_set_visible(bar_, gtk_widget_get_first_child(bar_) != nullptr);
 }

@@ -41,9 +41,8 @@ public:
     ~SignalConnection() { disconnect(); }
 
     void disconnect() {
-        if (instance_ != nullptr && id_ != 0) {
+        if (instance_ != nullptr && id_ != 0)
             g_signal_handler_disconnect(instance_, id_);
-        }
         instance_ = nullptr;
         id_ = 0;
     }

@@ -23,11 +23,9 @@ bool set_and_not_empty(const char* name) {
 
 bool has_render_node() {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-        if (entry.path().filename().string().starts_with("renderD")) {
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD"))
             return true;
-        }
-    }
     return false;
 }
 
@@ -35,16 +33,14 @@ bool has_render_node() {
 // that, NVIDIA's driver its own GLX; a virtual or remote X server has none of them.
 DisplayServer x11_display() {
     Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    if (display == nullptr)
         return DisplayServer::Unknown;
-    }
     int opcode = 0;
     int event = 0;
     int error = 0;
     bool direct = false;
-    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
         direct = direct || XQueryExtension(display, extension, &opcode, &event, &error);
-    }
     XCloseDisplay(display);
     return direct ? DisplayServer::X11WithDirectRendering : DisplayServer::X11WithoutDirectRendering;
 }
@@ -57,12 +53,10 @@ DisplayServer display_server() {
         const auto comma = rest.find(',');
         const std::string_view backend = rest.substr(0, comma);
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-        if ((backend == "*" || backend == "wayland") && set_and_not_empty("WAYLAND_DISPLAY")) {
+        if ((backend == "*" || backend == "wayland") && set_and_not_empty("WAYLAND_DISPLAY"))
             return DisplayServer::Wayland;
-        }
-        if ((backend == "*" || backend == "x11") && set_and_not_empty("DISPLAY")) {
+        if ((backend == "*" || backend == "x11") && set_and_not_empty("DISPLAY"))
             return x11_display();
-        }
     }
     return DisplayServer::Unknown;
 }
@@ -80,9 +74,8 @@ GraphicsFacts gather_graphics_facts() {
     facts.render_node = has_render_node();
     facts.nvidia_device = access("/dev/nvidiactl", F_OK) == 0;
     // Without a GPU device the display cannot change the answer: spare the round trip to it.
-    if (facts.render_node || facts.nvidia_device) {
+    if (facts.render_node || facts.nvidia_device)
         facts.display = display_server();
-    }
     return facts;
 }
 

@@ -41,9 +41,8 @@ Notifications::Notifications(GApplication* application)
 Notifications::~Notifications() {
     g_action_map_remove_action(G_ACTION_MAP(application_), open_download_action);
     g_action_map_remove_action(G_ACTION_MAP(application_), page_notification_action);
-    for (const auto& [id, shown] : shown_) {
+    for (const auto& [id, shown] : shown_)
         g_application_withdraw_notification(application_, page_notification_id(id).c_str());
-    }
 }
 
 std::string Notifications::next_id(const char* kind) {
@@ -69,22 +68,19 @@ void Notifications::download_failed(const std::string& name) {
 void Notifications::on_open_download(GSimpleAction*, GVariant* number, gpointer self) {
     auto& finished = static_cast<Notifications*>(self)->finished_;
     const auto file = finished.find(g_variant_get_uint64(number));
-    if (file == finished.end()) {
+    if (file == finished.end())
         return;
-    }
     GCharPtr uri(g_filename_to_uri(file->second.c_str(), nullptr, nullptr));
-    if (uri) {
+    if (uri)
         g_app_info_launch_default_for_uri(uri.get(), nullptr, nullptr);
-    }
 }
 
 void Notifications::show_page_notification(WebKitWebView* view, WebKitNotification* notification,
                                            std::function<void()> clicked) {
     const guint64 id = webkit_notification_get_id(notification);
     auto desktop = adopt(g_notification_new(webkit_notification_get_title(notification)));
-    if (const char* body = webkit_notification_get_body(notification)) {
+    if (const char* body = webkit_notification_get_body(notification))
         g_notification_set_body(desktop.get(), body);
-    }
     g_notification_set_default_action_and_target(
         desktop.get(), (std::string("app.") + page_notification_action).c_str(), "t", id);
     auto shown = std::make_unique<PageNotification>(PageNotification{
@@ -98,14 +94,12 @@ void Notifications::show_page_notification(WebKitWebView* view, WebKitNotificati
 void Notifications::on_page_notification_clicked(GSimpleAction*, GVariant* id, gpointer self) {
     auto& shown = static_cast<Notifications*>(self)->shown_;
     const auto found = shown.find(g_variant_get_uint64(id));
-    if (found == shown.end()) {
+    if (found == shown.end())
         return;
-    }
     // Told first, as a browser does: the page's click handler runs before the window comes back.
     webkit_notification_clicked(found->second->notification.get());
-    if (found->second->clicked) {
+    if (found->second->clicked)
         found->second->clicked();
-    }
 }
 
 void Notifications::on_page_notification_closed(WebKitNotification* notification, gpointer self) {
@@ -120,14 +114,11 @@ void Notifications::withdraw(guint64 id) {
 
 void Notifications::withdraw_page_notifications(WebKitWebView* view) {
     std::vector<guint64> ids;
-    for (const auto& [id, shown] : shown_) {
-        if (shown->view == view) {
+    for (const auto& [id, shown] : shown_)
+        if (shown->view == view)
             ids.push_back(id);
-        }
-    }
-    for (const guint64 id : ids) {
+    for (const guint64 id : ids)
         withdraw(id);
-    }
 }
 
 }  // namespace taviq::shell::gtk

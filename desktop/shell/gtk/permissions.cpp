@@ -13,70 +13,54 @@ namespace {
 constexpr const char* notifications_group = "notifications";
 
 std::optional<PermissionKind> kind_of(WebKitPermissionRequest* request) {
-    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) {
+    if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request))
         return PermissionKind::Location;
-    }
-    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
+    if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request))
         return PermissionKind::Notifications;
-    }
     if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
         auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
-        if (webkit_user_media_permission_is_for_display_device(media)) {
+        if (webkit_user_media_permission_is_for_display_device(media))
             return PermissionKind::ScreenSharing;
-        }
         const bool audio = webkit_user_media_permission_is_for_audio_device(media);
         const bool video = webkit_user_media_permission_is_for_video_device(media);
-        if (audio && video) {
+        if (audio && video)
             return PermissionKind::CameraAndMicrophone;
-        }
         return video ? PermissionKind::Camera : PermissionKind::Microphone;
     }
-    if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
+    if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request))
         return PermissionKind::MediaDevices;
-    }
-    if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request)) {
+    if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request))
         return PermissionKind::PointerLock;
-    }
-    if (WEBKIT_IS_MEDIA_KEY_SYSTEM_PERMISSION_REQUEST(request)) {
+    if (WEBKIT_IS_MEDIA_KEY_SYSTEM_PERMISSION_REQUEST(request))
         return PermissionKind::ProtectedMedia;
-    }
-    if (WEBKIT_IS_WEBSITE_DATA_ACCESS_PERMISSION_REQUEST(request)) {
+    if (WEBKIT_IS_WEBSITE_DATA_ACCESS_PERMISSION_REQUEST(request))
         return PermissionKind::StorageAccess;
-    }
-    if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request)) {
+    if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request))
         return PermissionKind::Clipboard;
-    }
     return std::nullopt;
 }
 
 // The names of the Permissions API that WebKit asks about.
 std::optional<PermissionKind> kind_of(std::string_view name) {
-    if (name == "geolocation") {
+    if (name == "geolocation")
         return PermissionKind::Location;
-    }
-    if (name == "notifications" || name == "push") {
+    if (name == "notifications" || name == "push")
         return PermissionKind::Notifications;
-    }
-    if (name == "camera") {
+    if (name == "camera")
         return PermissionKind::Camera;
-    }
-    if (name == "microphone") {
+    if (name == "microphone")
         return PermissionKind::Microphone;
-    }
-    if (name == "clipboard-read") {
+    if (name == "clipboard-read")
         return PermissionKind::Clipboard;
-    }
     return std::nullopt;
 }
 
 std::optional<url::Origin> origin_of(const char* address) {
-    if (address == nullptr) {
+    if (address == nullptr)
         return std::nullopt;
-    }
     auto parsed = url::parse(address);
-    if (!parsed) {
+    if (!parsed)
         return std::nullopt;
-    }
     return url::origin_of(*parsed);
 }
 
@@ -89,11 +73,9 @@ PermissionStore::PermissionStore(WebKitWebContext* context, std::string file) : 
              {std::pair{"allowed", PermissionAnswer::Allow}, {"denied", PermissionAnswer::Deny}}) {
             gchar** origins =
                 g_key_file_get_string_list(keys.get(), notifications_group, key, nullptr, nullptr);
-            for (gchar** one = origins; one != nullptr && *one != nullptr; ++one) {
-                if (auto origin = origin_of(*one)) {
+            for (gchar** one = origins; one != nullptr && *one != nullptr; ++one)
+                if (auto origin = origin_of(*one))
                     memory_.remember(*origin, PermissionKind::Notifications, answer);
-                }
-            }
             g_strfreev(origins);
         }
     }
@@ -105,9 +87,8 @@ PermissionStore::~PermissionStore() = default;
 
 void PermissionStore::remember(const url::Origin& origin, PermissionKind kind, PermissionAnswer answer) {
     memory_.remember(origin, kind, answer);
-    if (kind == PermissionKind::Notifications) {
+    if (kind == PermissionKind::Notifications)
         save();
-    }
 }
 
 // Written to a new file that then replaces the old one, so that a crash leaves one or the other.
@@ -115,14 +96,12 @@ void PermissionStore::save() const {
     GKeyFilePtr keys(g_key_file_new());
     std::vector<std::string> allowed;
     std::vector<std::string> denied;
-    for (const auto& [origin, answer] : memory_.answers(PermissionKind::Notifications)) {
+    for (const auto& [origin, answer] : memory_.answers(PermissionKind::Notifications))
         (answer == PermissionAnswer::Allow ? allowed : denied).push_back(origin);
-    }
     for (auto [key, origins] : {std::pair{"allowed", &allowed}, {"denied", &denied}}) {
         std::vector<const char*> list;
-        for (const auto& origin : *origins) {
+        for (const auto& origin : *origins)
             list.push_back(origin.c_str());
-        }
         g_key_file_set_string_list(keys.get(), notifications_group, key, list.data(), list.size());
     }
     g_key_file_save_to_file(keys.get(), file_.c_str(), nullptr);
@@ -134,11 +113,10 @@ void PermissionStore::on_initialize_notification_permissions(WebKitWebContext* c
     GList* denied = nullptr;
     for (const auto& [origin, answer] : store->memory_.answers(PermissionKind::Notifications)) {
         WebKitSecurityOrigin* security_origin = webkit_security_origin_new_for_uri(origin.c_str());
-        if (answer == PermissionAnswer::Allow) {
+        if (answer == PermissionAnswer::Allow)
             allowed = g_list_prepend(allowed, security_origin);
-        } else {
+        else
             denied = g_list_prepend(denied, security_origin);
-        }
     }
     webkit_web_context_initialize_notification_permissions(context, allowed, denied);
     g_list_free_full(allowed, reinterpret_cast<GDestroyNotify>(webkit_security_origin_unref));
@@ -237,11 +215,10 @@ void PermissionPrompts::on_response(GtkDialog*, int response, gpointer data) {
         const auto answer = response == GTK_RESPONSE_ACCEPT ? PermissionAnswer::Allow : PermissionAnswer::Deny;
         owner.store_.remember(prompt->asker, prompt->kind, answer);
     }
-    if (response == GTK_RESPONSE_ACCEPT) {
+    if (response == GTK_RESPONSE_ACCEPT)
         webkit_permission_request_allow(prompt->request.get());
-    } else {
+    else
         webkit_permission_request_deny(prompt->request.get());
-    }
     owner.prompts_.remove_if([prompt](const auto& one) { return one.get() == prompt; });
 }
 
@@ -249,9 +226,8 @@ gboolean PermissionPrompts::on_query_permission_state(WebKitWebView*, WebKitPerm
                                                       gpointer self) {
     auto* prompts = static_cast<PermissionPrompts*>(self);
     const auto kind = kind_of(webkit_permission_state_query_get_name(query));
-    if (!kind) {
+    if (!kind)
         return FALSE;  // WebKit's own answer
-    }
     GCharPtr text(webkit_security_origin_to_string(webkit_permission_state_query_get_security_origin(query)));
     auto asker = origin_of(text.get());
     WebKitPermissionState state = WEBKIT_PERMISSION_STATE_DENIED;

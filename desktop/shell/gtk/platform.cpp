@@ -37,9 +37,8 @@ GtkPlatform::GtkPlatform(int argc, char** argv)
       argv_(argv),
       system_(argc, argv),
       rendering_(decide_rendering_path(gather_graphics_facts())) {
-    for (const auto& [name, value] : rendering_.environment()) {
+    for (const auto& [name, value] : rendering_.environment())
         g_setenv(name.c_str(), value.c_str(), TRUE);
-    }
 }
 
 void GtkPlatform::write_error(std::string_view line) {
@@ -49,9 +48,8 @@ void GtkPlatform::write_error(std::string_view line) {
 
 Result<> GtkPlatform::run_on_thread(std::size_t stack_bytes, std::function<void()> work) {
     pthread_attr_t attributes;
-    if (int error = pthread_attr_init(&attributes); error != 0) {
+    if (int error = pthread_attr_init(&attributes); error != 0)
         return failure(std::strerror(error));
-    }
     int error = pthread_attr_setstacksize(&attributes, stack_bytes);
     pthread_t thread{};
     if (error == 0) {
@@ -64,9 +62,8 @@ Result<> GtkPlatform::run_on_thread(std::size_t stack_bytes, std::function<void(
             &work);
     }
     pthread_attr_destroy(&attributes);
-    if (error != 0) {
+    if (error != 0)
         return failure(std::strerror(error));
-    }
     pthread_join(thread, nullptr);
     return {};
 }
@@ -83,17 +80,15 @@ Result<IconBitmaps> GtkPlatform::load_program_icon(int width, int height) {
 Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context) {
     const RegisteredAddOns add_ons = registered_add_ons(builder.add_ons());
     auto executable = executable_path();
-    if (!executable) {
+    if (!executable)
         return std::unexpected(executable.error());
-    }
 
     // The session bus carries the single-instance claim and the tray; without one the program runs
     // as a lone copy without a tray.
     auto bus = GObjectPtr<GDBusConnection>(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
-    if (add_ons.single_instance == nullptr || !bus) {
+    if (add_ons.single_instance == nullptr || !bus)
         flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
-    }
     auto application = adopt(gtk_application_new(context.identifier.c_str(), flags));
     GError* raw = nullptr;
     if (!g_application_register(G_APPLICATION(application.get()), nullptr, &raw)) {
@@ -117,9 +112,8 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
                    std::move(on_second_start), rendering_};
     parts.autostart = std::make_unique<XdgAutostart>(autostart_folders_from_environment(), context.product_name,
                                                      *executable, std::move(launch_arguments));
-    for (int i = 0; i < argc_; ++i) {
+    for (int i = 0; i < argc_; ++i)
         parts.raw_arguments.emplace_back(argv_[i]);
-    }
     return std::make_unique<GtkShellApp>(std::move(parts), std::move(builder), std::move(context));
 }
 

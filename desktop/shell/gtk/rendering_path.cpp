@@ -9,31 +9,29 @@ namespace taviq::shell::gtk {
 namespace {
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::ranges::equal(
+        a, b,
+        [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
 }
 
 // Mesa reads its boolean variables so: "1", "true", "y" or "yes" (any case) is true.
 bool mesa_true(const std::optional<std::string>& value) {
-    if (!value) {
+    if (!value)
         return false;
-    }
     return *value == "1" || equals_ignoring_case(*value, "true") || equals_ignoring_case(*value, "y") ||
            equals_ignoring_case(*value, "yes");
 }
 
 bool software_gl(const GraphicsFacts& facts) {
-    if (mesa_true(facts.libgl_always_software)) {
+    if (mesa_true(facts.libgl_always_software))
         return true;
-    }
-    if (facts.gallium_driver == "llvmpipe" || facts.gallium_driver == "softpipe") {
+    if (facts.gallium_driver == "llvmpipe" || facts.gallium_driver == "softpipe")
         return true;
-    }
     // Without a render node Mesa has no hardware driver to load; NVIDIA's own driver needs none.
-    if (!facts.render_node && !facts.nvidia_device) {
+    if (!facts.render_node && !facts.nvidia_device)
         return true;
-    }
     return facts.display == DisplayServer::X11WithoutDirectRendering;
 }
 
@@ -56,16 +54,13 @@ std::vector<std::pair<std::string, std::string>> RenderingPath::environment() co
 }
 
 RenderingPath decide_rendering_path(const GraphicsFacts& facts) {
-    if (!software_gl(facts)) {
+    if (!software_gl(facts))
         return {};
-    }
     RenderingPath path;
-    if (!facts.gsk_renderer && !facts.gdk_debug) {
+    if (!facts.gsk_renderer && !facts.gdk_debug)
         path.gtk = GtkRenderer::Cairo;
-    }
-    if (!facts.webkit_disable_compositing_mode && !facts.webkit_force_compositing_mode) {
+    if (!facts.webkit_disable_compositing_mode && !facts.webkit_force_compositing_mode)
         path.web = WebCompositing::Off;
-    }
     return path;
 }
 

@@ -34,9 +34,9 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void serve_assets(WebKitWebContext* context, AssetLookup assets) {
-    webkit_web_context_register_uri_scheme(context, asset_scheme, &on_asset_request,
-                                           new AssetLookup(std::move(assets)),
-                                           [](gpointer data) { delete static_cast<AssetLookup*>(data); });
+    webkit_web_context_register_uri_scheme(
+        context, asset_scheme, &on_asset_request, new AssetLookup(std::move(assets)),
+        [](gpointer data) { delete static_cast<AssetLookup*>(data); });
 }
 
 }  // namespace taviq::shell::gtk

@@ -10,9 +10,8 @@ namespace taviq::shell::gtk {
 namespace {
 
 std::optional<std::string> valid_text(const char* bytes) {
-    if (bytes == nullptr || !g_utf8_validate(bytes, -1, nullptr)) {
+    if (bytes == nullptr || !g_utf8_validate(bytes, -1, nullptr))
         return std::nullopt;
-    }
     return std::string(bytes);
 }
 
@@ -20,9 +19,8 @@ std::optional<std::string> valid_text(const char* bytes) {
 
 ProcessSystem::ProcessSystem(int argc, char** argv) {
     arguments_.reserve(static_cast<std::size_t>(argc));
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 0; i < argc; ++i)
         arguments_.push_back(valid_text(argv[i]));
-    }
 }
 
 // Names are compared byte for byte, as the C library does on Linux.

@@ -101,9 +101,8 @@ std::string menu_label(std::string_view text) {
     std::string out;
     for (char c : text) {
         out += c;
-        if (c == '_') {
+        if (c == '_')
             out += '_';
-        }
     }
     return out;
 }
@@ -141,17 +140,14 @@ StatusNotifierTray::StatusNotifierTray(GDBusConnection* bus, App& app, TrayOptio
 Result<std::unique_ptr<StatusNotifierTray>> StatusNotifierTray::create(GDBusConnection* bus, App& app,
                                                                        TrayOptions options) {
     auto menu = std::dynamic_pointer_cast<EntryMenu>(options.menu);
-    if (options.menu && !menu) {
+    if (options.menu && !menu)
         return failure("the tray menu was not made by this shell");
-    }
-    if (menu == nullptr) {
+    if (menu == nullptr)
         menu = std::make_shared<EntryMenu>(std::vector<std::shared_ptr<MenuEntry>>{});
-    }
     std::unique_ptr<StatusNotifierTray> tray(
         new StatusNotifierTray(bus, app, std::move(options), std::move(menu)));
-    if (auto exported = tray->export_objects(); !exported) {
+    if (auto exported = tray->export_objects(); !exported)
         return std::unexpected(exported.error());
-    }
     return tray;
 }
 
@@ -191,22 +187,17 @@ Result<> StatusNotifierTray::export_objects() {
 
 StatusNotifierTray::~StatusNotifierTray() {
     g_cancellable_cancel(cancellable_.get());
-    for (const auto& entry : menu_->entries()) {
+    for (const auto& entry : menu_->entries())
         entry->listen(nullptr);
-    }
-    if (watch_id_ != 0) {
+    if (watch_id_ != 0)
         g_bus_unwatch_name(watch_id_);
-    }
-    if (host_signal_ != 0) {
+    if (host_signal_ != 0)
         g_dbus_connection_signal_unsubscribe(bus_.get(), host_signal_);
-    }
     withdraw();
-    if (menu_object_ != 0) {
+    if (menu_object_ != 0)
         g_dbus_connection_unregister_object(bus_.get(), menu_object_);
-    }
-    if (item_object_ != 0) {
+    if (item_object_ != 0)
         g_dbus_connection_unregister_object(bus_.get(), item_object_);
-    }
 }
 
 void StatusNotifierTray::withdraw() {
@@ -230,11 +221,10 @@ void StatusNotifierTray::on_watcher_signal(GDBusConnection*, const char*, const 
                                            const char* signal, GVariant*, gpointer self) {
     auto* tray = static_cast<StatusNotifierTray*>(self);
     const std::string_view name(signal);
-    if (name == "StatusNotifierHostRegistered") {
+    if (name == "StatusNotifierHostRegistered")
         tray->host_present_ = true;
-    } else if (name == "StatusNotifierHostUnregistered") {
+    else if (name == "StatusNotifierHostUnregistered")
         tray->ask_for_host();
-    }
 }
 
 void StatusNotifierTray::register_with_watcher() {
@@ -250,14 +240,12 @@ void StatusNotifierTray::ask_for_host() {
         G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
             GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-            if (reply == nullptr) {
+            if (reply == nullptr)
                 return;  // cancelled (self may be gone) or no answer: presence stays as it was
-            }
             GVariant* value = nullptr;
             g_variant_get(reply, "(v)", &value);
-            if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
+            if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
                 static_cast<StatusNotifierTray*>(self)->host_present_ = g_variant_get_boolean(value);
-            }
             g_variant_unref(value);
             g_variant_unref(reply);
         },
@@ -281,9 +269,8 @@ void StatusNotifierTray::on_item_call(GDBusConnection*, const char*, const char*
     } else {
         return;
     }
-    if (tray->options_.on_tray_event) {
+    if (tray->options_.on_tray_event)
         tray->options_.on_tray_event(tray->app_, event);
-    }
 }
 
 GVariant* StatusNotifierTray::on_item_property(GDBusConnection*, const char*, const char*, const char*,
@@ -291,33 +278,24 @@ GVariant* StatusNotifierTray::on_item_property(GDBusConnection*, const char*, co
     auto* tray = static_cast<StatusNotifierTray*>(self);
     const std::string_view name(property);
     const TrayOptions& options = tray->options_;
-    if (name == "Category") {
+    if (name == "Category")
         return g_variant_new_string("ApplicationStatus");
-    }
-    if (name == "Id") {
+    if (name == "Id")
         return g_variant_new_string(options.id.c_str());
-    }
-    if (name == "Title") {
+    if (name == "Title")
         return g_variant_new_string(options.tooltip.c_str());
-    }
-    if (name == "Status") {
+    if (name == "Status")
         return g_variant_new_string("Active");
-    }
-    if (name == "WindowId") {
+    if (name == "WindowId")
         return g_variant_new_int32(0);
-    }
-    if (name == "IconName") {
+    if (name == "IconName")
         return g_variant_new_string("");
-    }
-    if (name == "IconPixmap") {
+    if (name == "IconPixmap")
         return icon_pixmaps(options.icon);
-    }
-    if (name == "ToolTip") {
+    if (name == "ToolTip")
         return g_variant_new("(s@a(iiay)ss)", "", icon_pixmaps(nullptr), options.tooltip.c_str(), "");
-    }
-    if (name == "ItemIsMenu") {
+    if (name == "ItemIsMenu")
         return g_variant_new_boolean(options.menu_on_left_click == MenuOnLeftClick::Yes);
-    }
     return g_variant_new_object_path(menu_path);  // Menu
 }
 
@@ -359,9 +337,8 @@ void StatusNotifierTray::on_menu_call(GDBusConnection*, const char*, const char*
     const std::string_view name(method);
     const auto& entries = tray->menu_->entries();
     auto index_of = [&](gint32 id) -> std::optional<std::size_t> {
-        if (id < 1 || static_cast<std::size_t>(id) > entries.size()) {
+        if (id < 1 || static_cast<std::size_t>(id) > entries.size())
             return std::nullopt;
-        }
         return static_cast<std::size_t>(id - 1);
     };
     if (name == "GetLayout") {
@@ -374,16 +351,12 @@ void StatusNotifierTray::on_menu_call(GDBusConnection*, const char*, const char*
         g_variant_builder_init(&out, G_VARIANT_TYPE("a(ia{sv})"));
         gint32 id = 0;
         const bool all = g_variant_iter_n_children(ids) == 0;
-        if (all) {
-            for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (all)
+            for (std::size_t i = 0; i < entries.size(); ++i)
                 g_variant_builder_add(&out, "(i@a{sv})", static_cast<gint32>(i + 1), tray->entry_properties(i));
-            }
-        }
-        while (g_variant_iter_next(ids, "i", &id)) {
-            if (auto index = index_of(id)) {
+        while (g_variant_iter_next(ids, "i", &id))
+            if (auto index = index_of(id))
                 g_variant_builder_add(&out, "(i@a{sv})", id, tray->entry_properties(*index));
-            }
-        }
         g_variant_iter_free(ids);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(ia{sv}))", &out));
     } else if (name == "GetProperty") {
@@ -393,9 +366,8 @@ void StatusNotifierTray::on_menu_call(GDBusConnection*, const char*, const char*
         auto index = index_of(id);
         GVariant* props = index ? tray->entry_properties(*index) : nullptr;
         GVariant* value = props ? g_variant_lookup_value(props, property, nullptr) : nullptr;
-        if (props != nullptr) {
+        if (props != nullptr)
             g_variant_unref(g_variant_ref_sink(props));
-        }
         if (value == nullptr) {
             g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
                                                   "no such property");
@@ -408,9 +380,8 @@ void StatusNotifierTray::on_menu_call(GDBusConnection*, const char*, const char*
         auto take = [&](gint32 id, const char* event_id) {
             auto index = index_of(id);
             if (index && std::string_view(event_id) == "clicked" &&
-                entries[*index]->kind() != MenuEntry::Kind::Separator) {
+                entries[*index]->kind() != MenuEntry::Kind::Separator)
                 clicked.push_back(entries[*index]->id());
-            }
         };
         if (name == "Event") {
             gint32 id = 0;
@@ -423,19 +394,16 @@ void StatusNotifierTray::on_menu_call(GDBusConnection*, const char*, const char*
             g_variant_get(parameters, "(a(isvu))", &events);
             gint32 id = 0;
             const char* event_id = nullptr;
-            while (g_variant_iter_loop(events, "(i&svu)", &id, &event_id, nullptr, nullptr)) {
+            while (g_variant_iter_loop(events, "(i&svu)", &id, &event_id, nullptr, nullptr))
                 take(id, event_id);
-            }
             g_variant_iter_free(events);
             g_dbus_method_invocation_return_value(
                 invocation, g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
         }
         // The reply goes out first: a command may end the process (quit, restart).
-        for (const auto& id : clicked) {
-            if (tray->options_.on_menu_event) {
+        for (const auto& id : clicked)
+            if (tray->options_.on_menu_event)
                 tray->options_.on_menu_event(tray->app_, id);
-            }
-        }
     } else if (name == "AboutToShow") {
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
     } else {  // AboutToShowGroup
@@ -448,24 +416,20 @@ void StatusNotifierTray::on_menu_call(GDBusConnection*, const char*, const char*
 GVariant* StatusNotifierTray::on_menu_property(GDBusConnection*, const char*, const char*, const char*,
                                                const char* property, GError**, gpointer) {
     const std::string_view name(property);
-    if (name == "Version") {
+    if (name == "Version")
         return g_variant_new_uint32(3);
-    }
-    if (name == "TextDirection") {
+    if (name == "TextDirection")
         return g_variant_new_string("ltr");
-    }
-    if (name == "Status") {
+    if (name == "Status")
         return g_variant_new_string("normal");
-    }
     return g_variant_new_strv(nullptr, 0);  // IconThemePath
 }
 
 void StatusNotifierTray::entry_changed(const MenuEntry& entry) {
     const auto& entries = menu_->entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].get() != &entry) {
+        if (entries[i].get() != &entry)
             continue;
-        }
         GVariantBuilder updated;
         g_variant_builder_init(&updated, G_VARIANT_TYPE("a(ia{sv})"));
         g_variant_builder_add(&updated, "(i@a{sv})", static_cast<gint32>(i + 1), entry_properties(i));

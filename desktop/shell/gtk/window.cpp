@@ -12,13 +12,11 @@ namespace taviq::shell::gtk {
 namespace {
 
 std::optional<url::Url> parsed(const char* uri) {
-    if (uri == nullptr) {
+    if (uri == nullptr)
         return std::nullopt;
-    }
     auto address = url::parse(uri);
-    if (!address) {
+    if (!address)
         return std::nullopt;
-    }
     return *std::move(address);
 }
 
@@ -70,9 +68,8 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     show_notification_ = SignalConnection(view, "show-notification", &on_show_notification, this);
 
     load(options_.first_address.href());
-    if (options_.visibility == Visibility::Shown) {
+    if (options_.visibility == Visibility::Shown)
         gtk_window_present(window);
-    }
 }
 
 WebWindow::~WebWindow() {
@@ -128,9 +125,8 @@ Result<> WebWindow::navigate(const url::Url& address) {
 
 // GTK sets its own icon while it realises the window; this handler runs after it.
 void WebWindow::on_realize(GtkWidget* widget, gpointer self) {
-    if (const Image* icon = static_cast<WebWindow*>(self)->options_.icon) {
+    if (const Image* icon = static_cast<WebWindow*>(self)->options_.icon)
         set_window_icon(GTK_WINDOW(widget), *icon);
-    }
 }
 
 gboolean WebWindow::on_close_request(GtkWindow*, gpointer self) {
@@ -159,11 +155,10 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
             }
             break;
     }
-    if (allowed) {
+    if (allowed)
         webkit_policy_decision_use(decision);
-    } else {
+    else
         webkit_policy_decision_ignore(decision);
-    }
     return TRUE;
 }
 
@@ -184,9 +179,8 @@ gboolean WebWindow::on_show_notification(WebKitWebView* view, WebKitNotification
 
 void WebWindow::new_window_requested(WebKitNavigationAction* action) {
     auto target = parsed(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
-    if (target && options_.on_new_window) {
+    if (target && options_.on_new_window)
         options_.on_new_window(*target);
-    }
 }
 
 // WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a
@@ -201,14 +195,12 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
     auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     auto target = parsed(uri);
-    if (!target || !options_.on_navigation) {
+    if (!target || !options_.on_navigation)
         return true;  // an address that does not parse is let through
-    }
     const auto own = own_loads_.find(uri);
     const bool requested = own != own_loads_.end();
-    if (requested) {
+    if (requested)
         own_loads_.erase(own);
-    }
     const std::string protocol = target->protocol();
     const bool answered = protocol == "http:" || protocol == "https:" || protocol == "blob:";
     const bool user_action =
@@ -224,17 +216,15 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
 bool WebWindow::decide_main_response(WebKitResponsePolicyDecision* decision) {
     const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
     if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
-        if (uri != nullptr) {
+        if (uri != nullptr)
             undecided_.erase(uri);
-        }
         return true;
     }
     const bool undecided = uri != nullptr && undecided_.contains(uri);
     // A new page starts: loads still undecided belonged to frames of the old one.
     undecided_.clear();
-    if (!undecided) {
+    if (!undecided)
         return true;
-    }
     auto target = parsed(uri);
     return !target || options_.on_navigation(*target);
 }

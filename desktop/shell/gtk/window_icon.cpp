@@ -13,9 +13,8 @@ bool usable_icon(const Image& icon) {
 
 void set_window_icon(GtkWindow* window, const Image& icon) {
     GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
-    if (surface == nullptr || !GDK_IS_X11_SURFACE(surface) || !usable_icon(icon)) {
+    if (surface == nullptr || !GDK_IS_X11_SURFACE(surface) || !usable_icon(icon))
         return;
-    }
     // _NET_WM_ICON is width, height, then one ARGB value a pixel; Xlib wants each 32-bit item of
     // the property in a long.
     std::vector<unsigned long> data;

@@ -19,9 +19,8 @@ public:
         return {};
     }
     RegistryResult<> remove(std::u16string_view name) override {
-        if (registry_.keys_.at({hive_, path_}).erase(MemoryRegistry::fold(name)) == 0) {
+        if (registry_.keys_.at({hive_, path_}).erase(MemoryRegistry::fold(name)) == 0)
             return std::unexpected(RegistryError{RegistryError::Kind::FileNotFound, "not found"});
-        }
         return {};
     }
 
@@ -33,10 +32,9 @@ private:
 
 std::u16string MemoryRegistry::fold(std::u16string_view text) {
     std::u16string folded(text);
-    for (auto& c : folded) {
+    for (auto& c : folded)
         if (c >= u'A' && c <= u'Z')
             c = static_cast<char16_t>(c - u'A' + u'a');
-    }
     return folded;
 }
 
@@ -46,9 +44,8 @@ RegistryResult<std::unique_ptr<RegistryKey>> MemoryRegistry::open(Hive hive, std
     if (auto it = failures_.find(hive); it != failures_.end())
         return std::unexpected(it->second);
     constexpr std::uint32_t change_rights = KeySetValue | KeyCreateSubKey;
-    if ((access & change_rights) != 0 && write_denied_.contains(hive)) {
+    if ((access & change_rights) != 0 && write_denied_.contains(hive))
         return std::unexpected(RegistryError{RegistryError::Kind::AccessDenied, "Access is denied."});
-    }
     if (!has_key(hive, path)) {
         if (disposition == Disposition::OpenExisting) {
             return std::unexpected(
@@ -62,9 +59,8 @@ RegistryResult<std::unique_ptr<RegistryKey>> MemoryRegistry::open(Hive hive, std
 void MemoryRegistry::create_key(Hive hive, std::u16string_view path) {
     // Like the registry, creating a key creates the keys above it.
     const std::u16string folded = fold(path);
-    for (std::size_t end = folded.find(u'\\'); end != std::u16string::npos; end = folded.find(u'\\', end + 1)) {
+    for (std::size_t end = folded.find(u'\\'); end != std::u16string::npos; end = folded.find(u'\\', end + 1))
         keys_[{hive, folded.substr(0, end)}];
-    }
     keys_[{hive, folded}];
 }
 

@@ -202,10 +202,9 @@ const EntryMenu* TestApp::menu() const {
 }
 
 MenuEntry* TestApp::check_item(std::string_view id) const {
-    for (const auto& item : items_) {
+    for (const auto& item : items_)
         if (item->kind() == MenuEntry::Kind::Check && item->id() == id)
             return item.get();
-    }
     return nullptr;
 }
 

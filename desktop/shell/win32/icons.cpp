@@ -23,9 +23,8 @@ BITMAPINFO top_down_32_bit(LONG width, LONG height) {
 Result<std::vector<std::uint8_t>> read_pixels(HDC screen, HBITMAP bitmap, LONG width, LONG height) {
     BITMAPINFO info = top_down_32_bit(width, height);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) == 0) {
+    if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) == 0)
         return std::unexpected(system_error("could not read the icon's bitmap"));
-    }
     return pixels;
 }
 
@@ -46,9 +45,8 @@ Result<IconBitmaps> load_program_icon(int width, int height) {
         return failure("monochrome icons are not supported");
 
     BITMAP colour_info{};
-    if (GetObjectW(colour.get(), sizeof(colour_info), &colour_info) == 0) {
+    if (GetObjectW(colour.get(), sizeof(colour_info), &colour_info) == 0)
         return failure("could not read the program icon's size");
-    }
     const LONG w = colour_info.bmWidth;
     const LONG h = colour_info.bmHeight;
     const HDC screen = GetDC(nullptr);
@@ -73,9 +71,8 @@ Result<IconBitmaps> load_program_icon(int width, int height) {
 Result<IconHandle> icon_from_image(const Image& image) {
     const auto width = static_cast<LONG>(image.width);
     const auto height = static_cast<LONG>(image.height);
-    if (width <= 0 || height <= 0 || image.rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    if (width <= 0 || height <= 0 || image.rgba.size() != static_cast<std::size_t>(width) * height * 4)
         return failure("the icon image is empty or its size does not match its pixels");
-    }
     BITMAPINFO info = top_down_32_bit(width, height);
     void* bits = nullptr;
     const HDC screen = GetDC(nullptr);

@@ -44,9 +44,8 @@ Result<std::unique_ptr<PopupMenu>> PopupMenu::create(std::shared_ptr<EntryMenu> 
             continue;
         entry->listen([shown, own = ++command](const MenuEntry& changed) -> Result<> {
             if (CheckMenuItem(shown, own, MF_BYCOMMAND | (changed.checked() ? MF_CHECKED : MF_UNCHECKED)) ==
-                static_cast<DWORD>(-1)) {
+                static_cast<DWORD>(-1))
                 return failure("the menu has no such item");
-            }
             return {};
         });
     }
@@ -60,10 +59,9 @@ PopupMenu::~PopupMenu() {
 
 std::optional<std::string> PopupMenu::id_of(UINT command) const {
     UINT own = 0;
-    for (const auto& entry : menu_->entries()) {
+    for (const auto& entry : menu_->entries())
         if (entry->kind() != MenuEntry::Kind::Separator && ++own == command)
             return entry->id();
-    }
     return std::nullopt;
 }
 

@@ -11,9 +11,8 @@ namespace taviq::shell::win32 {
 // The rules CommandLineToArgvW reads: backslashes are literal unless they precede a quotation
 // mark, where each pair stands for one backslash and an odd one escapes the mark.
 std::wstring quote_argument(std::wstring_view argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos)
         return std::wstring(argument);
-    }
     std::wstring quoted = L"\"";
     std::size_t backslashes = 0;
     for (const wchar_t c : argument) {
@@ -45,9 +44,8 @@ Result<> start_again(std::span<const std::wstring> arguments) {
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(path->c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+                        &startup, &process))
         return std::unexpected(system_error("could not start the program again"));
-    }
     const KernelHandle process_handle(process.hProcess);
     const KernelHandle thread_handle(process.hThread);
     return {};

@@ -38,9 +38,8 @@ LRESULT CALLBACK receiving_window_procedure(HWND window, UINT message, WPARAM wp
                 return TRUE;
             const std::span<const std::uint8_t> payload(static_cast<const std::uint8_t*>(data->lpData),
                                                         data->lpData ? data->cbData : 0);
-            if (auto decoded = decode_second_copy_payload(data->dwData, payload)) {
+            if (auto decoded = decode_second_copy_payload(data->dwData, payload))
                 receiver->on_second_start(*receiver->app, decoded->arguments, decoded->working_directory);
-            }
             return TRUE;
         }
         case WM_DESTROY:

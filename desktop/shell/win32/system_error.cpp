@@ -14,9 +14,8 @@ std::string system_message(DWORD code) {
         code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     const std::unique_ptr<wchar_t, FreeLocal> owner(buffer);
     std::wstring_view text(buffer, length);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.remove_suffix(1);
-    }
     if (text.empty())
         return "system error " + std::to_string(code);
     return from_wide_lossy(text);

@@ -27,17 +27,16 @@ void switch_start_at_login(shell::App& app, shell::CheckItem& boot) {
 }
 
 void run_menu_command(shell::App& app, shell::CheckItem& boot, std::string_view id) {
-    if (id == "room") {
+    if (id == "room")
         open_path(app, "/");
-    } else if (id == "lees") {
+    else if (id == "lees")
         open_path(app, "/read/?from=room");
-    } else if (id == "boot") {
+    else if (id == "boot")
         switch_start_at_login(app, boot);
-    } else if (id == "restart") {
+    else if (id == "restart")
         app.restart();
-    } else if (id == "quit") {
+    else if (id == "quit")
         app.exit(0);
-    }
 }
 
 }  // namespace taviq

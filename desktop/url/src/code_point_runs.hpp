@@ -42,10 +42,9 @@ std::size_t find_notable(std::string_view input, std::size_t from) {
             ((found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(listed)))), ...);
             return static_cast<unsigned>(_mm_movemask_epi8(found));
         };
-        for (; from + 16 <= size; from += 16) {
+        for (; from + 16 <= size; from += 16)
             if (unsigned bits = notable(input.data() + from))
                 return from + static_cast<unsigned>(std::countr_zero(bits));
-        }
         if (from == size)
             return size;
         // The last sixteen bytes, of which those before `from` are already seen.

@@ -10,10 +10,9 @@ std::expected<std::string, ParseError> domain_to_ascii(std::string_view domain) 
     if (std::all_of(domain.begin(), domain.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         std::string result(domain);
-        for (char& c : result) {
+        for (char& c : result)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c + ('a' - 'A'));
-        }
         return result;
     }
     std::optional<std::string> result = uts46_to_ascii(domain);

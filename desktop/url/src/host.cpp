@@ -125,10 +125,9 @@ std::expected<Ipv4, ParseError> parse_ipv4(std::string_view input) {
             return std::unexpected(ParseError::Ipv4NonNumericPart);
         numbers[i] = *number;
     }
-    for (std::size_t i = 0; i + 1 < count; ++i) {
+    for (std::size_t i = 0; i + 1 < count; ++i)
         if (numbers[i] > 255)
             return std::unexpected(ParseError::Ipv4OutOfRangePart);
-    }
     if (numbers[count - 1] >= (std::uint64_t{1} << (8 * (5 - count))))
         return std::unexpected(ParseError::Ipv4OutOfRangePart);
     std::uint64_t ipv4 = numbers[count - 1];

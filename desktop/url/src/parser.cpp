@@ -52,7 +52,8 @@ bool starts_with_windows_drive_letter(std::string_view s) {
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view lower) {
     return a.size() == lower.size() &&
-           std::equal(a.begin(), a.end(), lower.begin(), [](char x, char y) { return to_ascii_lower(x) == y; });
+           std::equal(
+               a.begin(), a.end(), lower.begin(), [](char x, char y) { return to_ascii_lower(x) == y; });
 }
 
 // https://url.spec.whatwg.org/#single-dot-path-segment

@@ -16,12 +16,11 @@ Url serialize_record(const UrlRecord& record) {
         size += 2 + record.username.size() + 1 + record.password.size() + 1 + record.host->size() + 6;
     size +=
         2 + (record.query ? 1 + record.query->size() : 0) + (record.fragment ? 1 + record.fragment->size() : 0);
-    if (segments != nullptr) {
+    if (segments != nullptr)
         for (const auto& segment : *segments)
             size += 1 + segment.size();
-    } else {
+    else
         size += std::get<std::string>(record.path).size();
-    }
 
     Url url;
     UrlWriter writer(url, size);

@@ -46,10 +46,9 @@ std::optional<std::wstring> override_value(const RuntimeSources& sources, std::w
         names.push_back(L"*");
     const std::wstring key = std::wstring(policy_key) + std::wstring(policy);
     for (auto root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser}) {
-        for (auto name : names) {
+        for (auto name : names)
             if (auto value = non_empty(sources.registry(root, key, name)))
                 return value;
-        }
     }
     return std::nullopt;
 }
@@ -130,11 +129,9 @@ std::expected<RuntimeLocation, HRESULT> find_runtime(const RuntimeSources& sourc
         std::reverse(clients.begin(), clients.end());
 
     for (auto client : clients) {
-        for (auto root : {RegistryRoot::LocalMachine32, RegistryRoot::CurrentUser}) {
-            if (auto dll = installed_client_dll(sources, root, client)) {
+        for (auto root : {RegistryRoot::LocalMachine32, RegistryRoot::CurrentUser})
+            if (auto dll = installed_client_dll(sources, root, client))
                 return RuntimeLocation{std::move(*dll), RuntimeKind::Installed};
-            }
-        }
     }
     return std::unexpected(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
@@ -142,9 +139,8 @@ std::expected<RuntimeLocation, HRESULT> find_runtime(const RuntimeSources& sourc
 std::wstring user_data_folder(const RuntimeSources& sources, std::wstring requested) {
     // A user-data folder policy cannot apply to every program, so it has no "*" value.
     if (auto folder =
-            override_value(sources, L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder", Wildcard::NotAllowed)) {
+            override_value(sources, L"WEBVIEW2_USER_DATA_FOLDER", L"UserDataFolder", Wildcard::NotAllowed))
         return *folder;
-    }
     return requested;
 }
 

@@ -177,9 +177,8 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
 
 HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebView2Controller* controller) {
     state->controller = ComPtr<ICoreWebView2Controller>::share(controller);
-    if (HRESULT result = controller->get_CoreWebView2(state->core.put()); FAILED(result) || !state->core) {
+    if (HRESULT result = controller->get_CoreWebView2(state->core.put()); FAILED(result) || !state->core)
         return FAILED(result) ? result : E_NOINTERFACE;
-    }
     if (HRESULT result = attach(state); FAILED(result))
         return result;
 
@@ -248,9 +247,8 @@ private:
             state_->pending.push_back(std::move(pending));
             return {};
         }
-        if (HRESULT result = run(*state_->core.get(), pending); FAILED(result)) {
+        if (HRESULT result = run(*state_->core.get(), pending); FAILED(result))
             return failure("the web view refused the request (" + hresult_text(result) + ")");
-        }
         return {};
     }
 
