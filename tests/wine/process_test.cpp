@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "icons.hpp"
-#include "main_window.hpp"
+#include "web_window.hpp"
 #include "opener.hpp"
 #include "platform.hpp"
 #include "process_system.hpp"

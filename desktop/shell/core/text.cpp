@@ -42,25 +42,28 @@ bool is_low_surrogate(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-// Calls emit(code point, valid) for each code point of UTF-16 text; an unpaired surrogate is
-// reported as U+FFFD and invalid.
+// How a decoder found the code point it hands on.
+enum class Found { Valid, Replaced };
+
+// Calls emit(code point, found) for each code point of UTF-16 text; an unpaired surrogate is
+// reported as U+FFFD, replaced.
 template <class Emit>
 void decode_utf16(std::u16string_view text, Emit emit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t u = text[i];
         if (is_high_surrogate(u) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-            emit(0x10000 + ((char32_t{u} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00), true);
+            emit(0x10000 + ((char32_t{u} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00), Found::Valid);
             ++i;
         } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
-            emit(replacement, false);
+            emit(replacement, Found::Replaced);
         } else {
-            emit(char32_t{u}, true);
+            emit(char32_t{u}, Found::Valid);
         }
     }
 }
 
 // The UTF-8 decoder of the Encoding Standard: each maximal invalid subpart becomes one U+FFFD,
-// reported to emit as invalid.
+// reported to emit as replaced.
 template <class Emit>
 void decode_utf8(std::string_view bytes, Emit emit) {
     char32_t code_point = 0;
@@ -72,7 +75,7 @@ void decode_utf8(std::string_view bytes, Emit emit) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (needed == 0) {
             if (byte <= 0x7F) {
-                emit(char32_t{byte}, true);
+                emit(char32_t{byte}, Found::Valid);
             } else if (byte >= 0xC2 && byte <= 0xDF) {
                 needed = 1;
                 code_point = byte & 0x1F;
@@ -91,7 +94,7 @@ void decode_utf8(std::string_view bytes, Emit emit) {
                 needed = 3;
                 code_point = byte & 0x7;
             } else {
-                emit(replacement, false);
+                emit(replacement, Found::Replaced);
             }
             continue;
         }
@@ -100,7 +103,7 @@ void decode_utf8(std::string_view bytes, Emit emit) {
             needed = seen = 0;
             lower = 0x80;
             upper = 0xBF;
-            emit(replacement, false);
+            emit(replacement, Found::Replaced);
             --i;  // the byte starts over as the first of a new sequence
             continue;
         }
@@ -108,13 +111,13 @@ void decode_utf8(std::string_view bytes, Emit emit) {
         upper = 0xBF;
         code_point = (code_point << 6) | (byte & 0x3F);
         if (++seen == needed) {
-            emit(code_point, true);
+            emit(code_point, Found::Valid);
             code_point = 0;
             needed = seen = 0;
         }
     }
     if (needed != 0)
-        emit(replacement, false);
+        emit(replacement, Found::Replaced);
 }
 
 }  // namespace
@@ -122,8 +125,8 @@ void decode_utf8(std::string_view bytes, Emit emit) {
 std::optional<std::string> utf16_to_utf8(std::u16string_view text) {
     std::string out;
     bool valid = true;
-    decode_utf16(text, [&](char32_t c, bool ok) {
-        valid = valid && ok;
+    decode_utf16(text, [&](char32_t c, Found found) {
+        valid = valid && found == Found::Valid;
         append_utf8(out, c);
     });
     if (!valid)
@@ -134,8 +137,8 @@ std::optional<std::string> utf16_to_utf8(std::u16string_view text) {
 std::optional<std::u16string> utf8_to_utf16(std::string_view text) {
     std::u16string out;
     bool valid = true;
-    decode_utf8(text, [&](char32_t c, bool ok) {
-        valid = valid && ok;
+    decode_utf8(text, [&](char32_t c, Found found) {
+        valid = valid && found == Found::Valid;
         append_utf16(out, c);
     });
     if (!valid)
@@ -145,25 +148,25 @@ std::optional<std::u16string> utf8_to_utf16(std::string_view text) {
 
 std::string utf16_to_utf8_lossy(std::u16string_view text) {
     std::string out;
-    decode_utf16(text, [&](char32_t c, bool) { append_utf8(out, c); });
+    decode_utf16(text, [&](char32_t c, Found) { append_utf8(out, c); });
     return out;
 }
 
 std::u16string utf8_to_utf16_lossy(std::string_view bytes) {
     std::u16string out;
-    decode_utf8(bytes, [&](char32_t c, bool) { append_utf16(out, c); });
+    decode_utf8(bytes, [&](char32_t c, Found) { append_utf16(out, c); });
     return out;
 }
 
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
-    decode_utf8(bytes, [&](char32_t c, bool) { append_utf8(out, c); });
+    decode_utf8(bytes, [&](char32_t c, Found) { append_utf8(out, c); });
     return out;
 }
 
 bool is_valid_utf8(std::string_view bytes) {
     bool valid = true;
-    decode_utf8(bytes, [&](char32_t, bool ok) { valid = valid && ok; });
+    decode_utf8(bytes, [&](char32_t, Found found) { valid = valid && found == Found::Valid; });
     return valid;
 }
 

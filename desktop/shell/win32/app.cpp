@@ -53,11 +53,10 @@ int Win32App::run() {
 Result<> Win32App::create_window(WindowOptions options) {
     if (auto free = ensure_label_free(options.label); !free)
         return free;
-    auto created = MainWindow::create(std::move(options),
-                                      MainWindow::Setup{[this](MainWindow& window, WindowEvent& event) {
-                                                            report_window_event(window, event);
-                                                        },
-                                                        context().identifier, context().assets});
+    auto created = WebWindow::create(
+        std::move(options),
+        WebWindow::Setup{[this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
+                         context().identifier, context().assets});
     if (!created)
         return std::unexpected(created.error());
     add_window(std::move(*created));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "com_apartment.hpp"
-#include "main_window.hpp"
+#include "web_window.hpp"
 #include "opener.hpp"
 #include "process_system.hpp"
 #include "registry.hpp"
@@ -16,7 +16,7 @@
 namespace taviq::shell::win32 {
 
 // The application on Win32: the main thread's message loop, its windows, the tray and the add-ons.
-class Win32App final : public AppBase<MainWindow> {
+class Win32App final : public AppBase<WebWindow> {
 public:
     Win32App(ProcessSystem& system, Builder builder, Context context);
     ~Win32App() override;

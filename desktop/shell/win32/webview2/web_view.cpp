@@ -28,6 +28,8 @@ constexpr wchar_t local_origin_filter[] = L"http://taviq.localhost/*";
 using CreateEnvironment =
     HRESULT(STDMETHODCALLTYPE*)(bool, RuntimeKind, PCWSTR user_data_folder, IUnknown* options,
                                 ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+// Its first parameter is undocumented; every loader passes true.
+constexpr bool undocumented_first_argument = true;
 
 std::string hresult_text(HRESULT result) {
     char text[16];
@@ -303,8 +305,9 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& fi
 
     const std::wstring folder = user_data_folder(sources, std::move(settings.user_data_folder));
     const auto options = make_environment_options(std::move(settings.browser_arguments));
-    const HRESULT result = create_environment(true, runtime->kind, folder.empty() ? nullptr : folder.c_str(),
-                                              options.get(), created.get());
+    const HRESULT result =
+        create_environment(undocumented_first_argument, runtime->kind,
+                           folder.empty() ? nullptr : folder.c_str(), options.get(), created.get());
     if (FAILED(result))
         return failure("the WebView2 Runtime could not start (" + hresult_text(result) + ")");
     return std::make_unique<RuntimeWebView>(std::move(state));

@@ -1,4 +1,4 @@
-#include "main_window.hpp"
+#include "web_window.hpp"
 
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -47,15 +47,15 @@ Result<std::wstring> profile_folder(std::string_view identifier) {
     return folder;
 }
 
-MainWindow::MainWindow(WindowOptions options, Setup setup)
+WebWindow::WebWindow(WindowOptions options, Setup setup)
     : label_(std::move(options.label)), min_inner_size_(options.min_inner_size), setup_(std::move(setup)) {}
 
-Result<std::unique_ptr<MainWindow>> MainWindow::create(WindowOptions options, Setup setup) {
+Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setup setup) {
     auto folder = profile_folder(setup.identifier);
     if (!folder)
         return std::unexpected(folder.error());
 
-    std::unique_ptr<MainWindow> window(new MainWindow(options, setup));
+    std::unique_ptr<WebWindow> window(new WebWindow(options, setup));
     if (options.icon != nullptr) {
         auto icon = icon_from_image(*options.icon);
         if (!icon)
@@ -103,13 +103,13 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WindowOptions options, Se
     return window;
 }
 
-MainWindow::~MainWindow() {
+WebWindow::~WebWindow() {
     web_view_.reset();
     if (window_ != nullptr)
         DestroyWindow(window_);
 }
 
-SIZE MainWindow::frame_size(LogicalSize client) const {
+SIZE WebWindow::frame_size(LogicalSize client) const {
     const UINT dpi = window_ != nullptr ? GetDpiForWindow(window_) : logical_dpi;
     RECT rect{0, 0, MulDiv(static_cast<int>(client.width), static_cast<int>(dpi), logical_dpi),
               MulDiv(static_cast<int>(client.height), static_cast<int>(dpi), logical_dpi)};
@@ -117,23 +117,23 @@ SIZE MainWindow::frame_size(LogicalSize client) const {
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-LRESULT CALLBACK MainWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK WebWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+        auto* self = static_cast<WebWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<WebWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr)
         return DefWindowProcW(window, message, wparam, lparam);
     return self->handle(message, wparam, lparam);
 }
 
-void MainWindow::report(WindowEvent& event) {
+void WebWindow::report(WindowEvent& event) {
     setup_.report(*this, event);
 }
 
-LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CLOSE: {
             WindowEvent event(WindowEvent::Kind::CloseRequested);
@@ -185,27 +185,27 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
-Result<> MainWindow::alive() const {
+Result<> WebWindow::alive() const {
     if (window_ == nullptr)
         return failure("the window has been destroyed");
     return {};
 }
 
-Result<> MainWindow::show() {
+Result<> WebWindow::show() {
     if (auto ok = alive(); !ok)
         return ok;
     ShowWindow(window_, SW_SHOW);
     return {};
 }
 
-Result<> MainWindow::hide() {
+Result<> WebWindow::hide() {
     if (auto ok = alive(); !ok)
         return ok;
     ShowWindow(window_, SW_HIDE);
     return {};
 }
 
-Result<> MainWindow::unminimize() {
+Result<> WebWindow::unminimize() {
     if (auto ok = alive(); !ok)
         return ok;
     if (IsIconic(window_))
@@ -213,7 +213,7 @@ Result<> MainWindow::unminimize() {
     return {};
 }
 
-Result<> MainWindow::set_focus() {
+Result<> WebWindow::set_focus() {
     if (auto ok = alive(); !ok)
         return ok;
     if (!SetForegroundWindow(window_))
@@ -222,13 +222,13 @@ Result<> MainWindow::set_focus() {
     return {};
 }
 
-Result<> MainWindow::eval(std::string_view script) {
+Result<> WebWindow::eval(std::string_view script) {
     if (auto ok = alive(); !ok)
         return ok;
     return web_view_->eval(script);
 }
 
-Result<> MainWindow::navigate(const url::Url& address) {
+Result<> WebWindow::navigate(const url::Url& address) {
     if (auto ok = alive(); !ok)
         return ok;
     return web_view_->navigate(address);

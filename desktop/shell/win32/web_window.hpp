@@ -14,16 +14,16 @@
 namespace taviq::shell::win32 {
 
 // A top-level window whose client area is one web view.
-class MainWindow final : public Window {
+class WebWindow final : public Window {
 public:
     struct Setup {
-        std::function<void(MainWindow&, WindowEvent&)> report;  // hands an event to the application
-        std::string identifier;                                 // names the web view's profile folder
+        std::function<void(WebWindow&, WindowEvent&)> report;  // hands an event to the application
+        std::string identifier;                                // names the web view's profile folder
         AssetLookup assets;
     };
 
-    static Result<std::unique_ptr<MainWindow>> create(WindowOptions options, Setup setup);
-    ~MainWindow() override;
+    static Result<std::unique_ptr<WebWindow>> create(WindowOptions options, Setup setup);
+    ~WebWindow() override;
 
     std::string_view label() const override { return label_; }
     Result<> show() override;
@@ -36,7 +36,7 @@ public:
     HWND handle() const { return window_; }
 
 private:
-    MainWindow(WindowOptions options, Setup setup);
+    WebWindow(WindowOptions options, Setup setup);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void report(WindowEvent& event);
