@@ -12,11 +12,11 @@
 #include <cstdio>
 
 #include "icons.hpp"
-#include "web_window.hpp"
 #include "opener.hpp"
 #include "platform.hpp"
 #include "process_system.hpp"
 #include "relaunch.hpp"
+#include "web_window.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

@@ -2,16 +2,15 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "com_apartment.hpp"
-#include "web_window.hpp"
 #include "opener.hpp"
 #include "process_system.hpp"
 #include "registry.hpp"
 #include "single_instance.hpp"
 #include "taviq/shell/app_base.hpp"
 #include "tray_icon.hpp"
+#include "web_window.hpp"
 
 namespace taviq::shell::win32 {
 
