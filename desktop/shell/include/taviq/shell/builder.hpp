@@ -33,7 +33,8 @@ struct Context {
     std::optional<Image> default_window_icon;
 };
 
-// Collects the add-ons, in the order they are registered and initialised, and the handlers.
+// Collects the add-ons and the handlers. The add-ons are initialised single instance first, so that a
+// second copy hands over before anything else starts.
 class Builder {
 public:
     // Made in place: g++ 12 takes the inactive members of a moved AddOn for uninitialised.

@@ -35,7 +35,7 @@ public:
     virtual IconMetrics icon_metrics() = 0;
     virtual Result<IconBitmaps> load_program_icon(int width, int height) = 0;
 
-    // Creates the event loop and initialises the add-ons in order. In a second copy this does not
+    // Creates the event loop and initialises the add-ons. In a second copy this does not
     // return: the copy hands over to the running one and the process ends with status 0.
     virtual Result<std::unique_ptr<App>> build(Builder builder, Context context) = 0;
 };
