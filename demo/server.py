@@ -2,7 +2,8 @@
 """The demo site on 127.0.0.1: the home site and a second origin beside it, ports chosen by the system.
 
 Run alone it prints the home address and serves until interrupted. Tests and the benchmark import
-it: DemoSite keeps a log of every request, which pages add to through /__report?...
+it: DemoSite keeps a log of every request, which pages add to through /__report?...; /__redirect?to=... answers
+a redirect there.
 """
 import argparse
 import http.server
@@ -28,6 +29,13 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         site.record(self.server.kind, self.path, self.headers)
         if parsed.path == "/__report":
             self._send(204, b"", "text/plain")
+            return
+        if parsed.path == "/__redirect":
+            target = urllib.parse.parse_qs(parsed.query).get("to", ["/"])[0]
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
             return
         if parsed.path == "/__log":
             self._send(200, json.dumps(site.log()).encode(), "application/json")

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "frame_guard.hpp"
 #include "resources.hpp"
 #include "window_icon.hpp"
 
@@ -88,6 +89,13 @@ Result<> GtkShellApp::prepare_web_views() {
         webkit_network_session_get_cookie_manager(network_session_.get()), (data + "/cookies.sqlite").c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     web_context_ = webkit_web_context_get_default();
+    auto token = guard_frames(web_context_, [](WebKitWebView* view, const std::string& target) {
+        if (WebWindow* window = WebWindow::of(view))
+            window->held_navigation(target);
+    });
+    if (!token)
+        return std::unexpected(token.error());
+    own_load_token_ = *std::move(token);
     permissions_ = std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini");
     serve_assets(web_context_, context().assets);
     return {};
@@ -106,7 +114,8 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
                             &notifications_,
                             permissions_.get(),
                             [this](WebWindow& window) { return close_requested(window); },
-                            [this] { return tray_ != nullptr && tray_->host_present(); }};
+                            [this] { return tray_ != nullptr && tray_->host_present(); },
+                            own_load_token_};
     add_window(std::make_unique<WebWindow>(std::move(options), std::move(services)));
     return {};
 }

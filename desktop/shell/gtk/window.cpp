@@ -3,13 +3,16 @@
 #include <optional>
 #include <utility>
 
+#include "frame_rules.hpp"
 #include "taviq/shell/web_view_policy.hpp"
-#include "taviq/url/origin.hpp"
 #include "window_icon.hpp"
 
 namespace taviq::shell::gtk {
 
 namespace {
+
+// The window a web view belongs to, kept on the view for the requests that come with only the view.
+constexpr const char* window_key = "taviq-window";
 
 std::optional<url::Url> parsed(const char* uri) {
     if (uri == nullptr)
@@ -18,17 +21,6 @@ std::optional<url::Url> parsed(const char* uri) {
     if (!address)
         return std::nullopt;
     return *std::move(address);
-}
-
-// Whether the document that asked for a load is of another origin than the window's page, as the
-// request's Referer tells: the page itself is always on its own origin, so such a load is a frame's
-// (or a frame's move of the page). Without a Referer nothing is known.
-bool asked_by_another_origin(WebKitNavigationAction* action, WebKitWebView* view) {
-    SoupMessageHeaders* headers =
-        webkit_uri_request_get_http_headers(webkit_navigation_action_get_request(action));
-    auto asker = parsed(headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr);
-    auto page = parsed(webkit_web_view_get_uri(view));
-    return asker && page && !(url::origin_of(*asker) == url::origin_of(*page));
 }
 
 }  // namespace
@@ -49,6 +41,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
                                               services_.network_session, "web-context", services_.web_context,
                                               "website-policies", policies.get(), nullptr));
     view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+    g_object_set_data(G_OBJECT(view), window_key, this);
     // The minimum inner size is the web view's size request: the window cannot get smaller.
     gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(options_.min_inner_size.width),
                                 static_cast<int>(options_.min_inner_size.height));
@@ -73,6 +66,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
 }
 
 WebWindow::~WebWindow() {
+    g_object_set_data(G_OBJECT(view_.get()), window_key, nullptr);
     realize_.disconnect();
     close_request_.disconnect();
     decide_policy_.disconnect();
@@ -82,9 +76,25 @@ WebWindow::~WebWindow() {
     gtk_window_destroy(window_.get());
 }
 
+// The mark tells the web process extension, and the navigation action, that the program asked.
 void WebWindow::load(const std::string& address) {
-    own_loads_.insert(address);
-    webkit_web_view_load_uri(view_.get(), address.c_str());
+    auto request = adopt(webkit_uri_request_new(address.c_str()));
+    if (SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request.get()))
+        soup_message_headers_replace(headers, frames::own_load_header, services_.own_load_token.c_str());
+    webkit_web_view_load_request(view_.get(), request.get());
+}
+
+WebWindow* WebWindow::of(WebKitWebView* view) {
+    return static_cast<WebWindow*>(g_object_get_data(G_OBJECT(view), window_key));
+}
+
+// The extension held the page's move back before its request left: the program decides it now,
+// and a move it lets through is made again as the program's own.
+void WebWindow::held_navigation(const std::string& address) {
+    undecided_.erase(address);
+    auto target = parsed(address.c_str());
+    if (target && options_.on_navigation && options_.on_navigation(*target))
+        load(address);
 }
 
 Result<> WebWindow::show() {
@@ -184,29 +194,31 @@ void WebWindow::new_window_requested(WebKitNavigationAction* action) {
 }
 
 // WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a
-// load is for. A load the program asked for, and a user's action (link, form, history, reload) or
-// anything done under a user gesture in a document of the page's origin, are taken as the page's
-// own and decided at once. The rest (iframes being filled, scripts and redirects without a gesture,
-// a click inside a frame of another origin) go ahead, and the response of the page's main
-// resource, which WebKit does mark, decides those that turn out to be the page's. Only network
-// addresses get such a response; any other address is decided at once, since a refused one let
-// through would end in WebKit's error page in place of the page.
+// load is for. A load the program asked for, and any address that gets no network request, are
+// decided at once (a refused one let through would end in WebKit's error page in place of the
+// page), and so is a redirect whose request the engine marked as the page's document. The rest go
+// ahead: the web process extension holds back the page's own request when it would take the page
+// to another origin (see held_navigation), and the response of the page's main resource, which
+// WebKit does mark, lets the program decide those that reach it.
 bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decision) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = webkit_uri_request_get_uri(request);
     auto target = parsed(uri);
     if (!target || !options_.on_navigation)
         return true;  // an address that does not parse is let through
-    const auto own = own_loads_.find(uri);
-    const bool requested = own != own_loads_.end();
-    if (requested)
-        own_loads_.erase(own);
-    const std::string protocol = target->protocol();
-    const bool answered = protocol == "http:" || protocol == "https:" || protocol == "blob:";
-    const bool user_action =
-        webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER ||
-        webkit_navigation_action_is_user_gesture(action);
-    if (!requested && answered && (!user_action || asked_by_another_origin(action, view_.get()))) {
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    auto header = [headers](const char* name) {
+        return headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+    };
+    const char* mark = header(frames::own_load_header);
+    const frames::ActionFacts facts{
+        mark != nullptr && services_.own_load_token == mark ? frames::Initiator::Program
+                                                            : frames::Initiator::Page,
+        frames::address_kind(*target),
+        webkit_navigation_action_is_redirect(action) ? frames::Step::Redirect : frames::Step::First,
+        frames::destination(header("Sec-Fetch-Dest"))};
+    if (frames::decision_moment(facts) == frames::Moment::Request) {
         undecided_.insert(uri);
         return true;
     }

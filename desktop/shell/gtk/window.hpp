@@ -30,6 +30,8 @@ struct WindowServices {
     std::function<bool(WebWindow&)> on_close_request;
     // Whether a tray host shows the tray icon, so that a hidden window can be brought back.
     std::function<bool()> tray_host_present;
+    // The mark of the program's own loads, shared with the web process extension.
+    std::string own_load_token;
 };
 
 // A GtkApplicationWindow filled by one WebKitWebView.
@@ -47,6 +49,11 @@ public:
     Result<> set_focus() override;
     Result<> eval(std::string_view script) override;
     Result<> navigate(const url::Url& address) override;
+
+    // The window whose web view this is, or null.
+    static WebWindow* of(WebKitWebView* view);
+    // A move of the page that the web process extension held back before its request left.
+    void held_navigation(const std::string& address);
 
 private:
     static void on_realize(GtkWidget*, gpointer self);
@@ -66,8 +73,6 @@ private:
     GObjectPtr<WebKitWebView> view_;
     std::unique_ptr<Downloads> downloads_;
     std::unique_ptr<PermissionPrompts> permissions_;
-    // Loads the program asked for itself: always the window's own page.
-    std::unordered_multiset<std::string> own_loads_;
     // Loads that may be a frame's, decided when their response shows whose they are.
     std::unordered_set<std::string> undecided_;
     SignalConnection realize_;

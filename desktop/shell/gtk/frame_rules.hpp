@@ -1,0 +1,76 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "taviq/url/url.hpp"
+
+// How the GTK shell tells the window's own page from its frames. WebKitGTK's navigation actions do
+// not say which frame they are for, so a navigation the page started is let go at first; the web
+// process extension then sees the request that would leave for it, marked by the engine's loader as
+// the top document's or a frame's, and holds back a move of the page to another origin before it is
+// sent. Both processes use these rules; they include no platform header.
+namespace taviq::shell::gtk::frames {
+
+// The scheme a held request is sent to instead, so that it reaches this process and not the network.
+inline constexpr std::string_view held_scheme = "taviq-held";
+// The header that marks a load the program asked for itself; the extension removes it before sending.
+inline constexpr const char* own_load_header = "Taviq-Own-Load";
+
+// When the window's navigation hook decides a navigation action.
+enum class Moment {
+    Now,      // the action is surely the page's own, or its address gets no network request
+    Request,  // the page's request decides: held back when it would move the page elsewhere
+};
+enum class Initiator { Program, Page };
+enum class AddressKind { Network, Local };
+// A redirect's request still carries the engine's Sec-Fetch-Dest of the request it replaces, which
+// tells the page's document from a frame's (where the engine sent one).
+enum class Step { First, Redirect };
+enum class Destination { Document, Frame, Unmarked };
+
+struct ActionFacts {
+    Initiator initiator = Initiator::Page;
+    AddressKind kind = AddressKind::Network;
+    Step step = Step::First;
+    Destination destination = Destination::Unmarked;
+};
+Moment decision_moment(const ActionFacts& facts);
+AddressKind address_kind(const url::Url& target);
+Destination destination(const char* sec_fetch_dest);
+
+// The Sec-Fetch-Site value of a request; Absent where the engine sends none (an address that is
+// not potentially trustworthy, such as plain http to another machine).
+enum class FetchSite { None, SameOrigin, SameSite, CrossSite, Absent };
+FetchSite fetch_site(const char* header);
+
+// Whether a request is the page's own document: the engine's Sec-Fetch-Dest says so where it is
+// sent; otherwise the page's address, which the engine sets to the new address before the page's
+// request (and keeps until after a redirect's), tells the page's request from a frame's.
+struct RequestFacts {
+    const char* destination = nullptr;      // Sec-Fetch-Dest, or null
+    std::string_view address;               // the request's address
+    const char* redirected_from = nullptr;  // the address whose response redirected here, or null
+    const char* page_address = nullptr;     // the page's address as the extension sees it
+};
+bool is_page_document(const RequestFacts& facts);
+
+enum class Gate { Send, Hold };
+// The page's own first request for a network document: sent when it keeps the page on the origin
+// of its last loaded document and a document of that origin asked; any other is held back and
+// decided by the program before anything is sent. A redirect is always sent on: the window decided
+// it already where it could, and a held redirect would end in WebKit's error page.
+struct DocumentRequest {
+    std::optional<url::Url> target;
+    std::optional<url::Url> page;  // the page's last loaded document
+    Step step = Step::First;
+    FetchSite site = FetchSite::Absent;
+};
+Gate gate_document_request(const DocumentRequest& request);
+
+// The address a held request goes to, and back; the token keeps pages from making one.
+std::string held_address(std::string_view token, std::string_view address);
+std::optional<std::string> held_target(std::string_view token, std::string_view held);
+
+}  // namespace taviq::shell::gtk::frames
