@@ -90,7 +90,13 @@ int start(shell::Platform& platform) {
         platform.write_error("TAVIQ could not start: " + app.error().message);
         return start_failed;
     }
-    return (*app)->run();
+    auto ran = (*app)->run();
+    if (!ran) {
+        // The main window failed after the setup step had made it: its web view is made asynchronously.
+        platform.write_error(setup_failed(ran.error()).error().message);
+        return start_failed;
+    }
+    return *ran;
 }
 
 }  // namespace taviq

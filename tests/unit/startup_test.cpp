@@ -156,6 +156,16 @@ TEST(StartUp, EachFailureWritesOneLineAndEndsWithANonZeroStatus) {
     }
 }
 
+TEST(StartUp, AMainWindowThatFailsAfterSetupEndsStartUpWithItsOneLine) {
+    Program program;
+    const int status = program.run([](TestApp& app) {
+        app.window_fails("main", shell::Error{"the web view could not be created (0x80004005)"});
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(program.platform.errors,
+              std::vector<std::string>{"Failed to setup app: the web view could not be created (0x80004005)"});
+}
+
 TEST(StartUp, AnUnreadableRegistrationLeavesTheEntryUncheckedAndStartUpGoing) {
     Program program;
     program.platform.registry.fail(shell::Hive::LocalMachine, {shell::RegistryError::Kind::Other, "bad"});

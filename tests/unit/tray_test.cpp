@@ -182,6 +182,18 @@ TEST(MenuCommands, RestartKeepsTheArgumentsLessTheProgramPath) {
               0);
 }
 
+TEST(MenuCommands, ARestartThatCannotStartACopyLeavesThisOneRunningSilently) {
+    Program program;
+    EXPECT_EQ(program.run([](TestApp& app) {
+        app.restart_fails = true;
+        app.menu_click("restart");
+        EXPECT_FALSE(app.exit_status());
+        EXPECT_TRUE(app.tray());
+    }),
+              255);  // still running
+    EXPECT_TRUE(program.platform.errors.empty());
+}
+
 TEST(MenuCommands, QuitEndsWithStatusZeroEvenWhileHidden) {
     Program program;
     EXPECT_EQ(program.run([](TestApp& app) {

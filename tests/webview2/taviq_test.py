@@ -173,6 +173,26 @@ def test_hidden_start_loads_the_page_without_showing_the_window():
         assert wine.run(WINDOW_TOOL, "class", "taviq-tray") == "present"
 
 
+def test_keyboard_focus_goes_to_the_page():
+    with Wine() as wine:
+        # The controller waits for the test, so that the window's focus comes before it exists.
+        wine.env["TAVIQ_STAND_IN_HOLD"] = "controller"
+        stand_in, _ = start(wine, "--hidden", wait=False)
+        stand_in.journal.wait("create-controller")
+        wine.run(WINDOW_TOOL, "focus", TITLE)
+        assert not entries_after(stand_in, 0, "move-focus")
+        stand_in.command("complete-controller")
+        stand_in.journal.wait("move-focus", "0")
+        stand_in.journal.wait("navigation-starting", re.escape(START))
+
+        # Brought back by a tray click, and focused again while shown.
+        for action in (("tray-click",), ("focus", TITLE)):
+            begin = len(stand_in.journal.lines())
+            wine.run(WINDOW_TOOL, *action)
+            stand_in.journal.wait("move-focus", "0", start=begin)
+            assert visibility(wine) == "visible", action
+
+
 def link_point(wine, dialog):
     """The middle of the dialog's hyperlink on screen: its first row of link-coloured pixels."""
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", dialog], env=wine.env,
@@ -245,7 +265,8 @@ def test_a_runtime_that_fails_to_start_ends_the_start_up():
 TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_policy,
          test_stale_page_is_reloaded_before_the_window_shows,
          test_page_commands_navigate_on_the_home_host_without_a_reload,
-         test_hidden_start_loads_the_page_without_showing_the_window, test_missing_runtime_shows_the_dialog_and_fails,
+         test_hidden_start_loads_the_page_without_showing_the_window, test_keyboard_focus_goes_to_the_page,
+         test_missing_runtime_shows_the_dialog_and_fails,
          test_a_runtime_that_fails_to_start_ends_the_start_up]
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 //   window_tool.exe class CLASS        prints "present" or "absent" for a top-level window of CLASS
 //   window_tool.exe children TITLE     prints each child window of TITLE as CLASS<tab>TEXT, with
 //                                      line breaks in the text written as \n (UTF-8)
+//   window_tool.exe focus TITLE        WM_SETFOCUS sent to the top-level window TITLE; returns once handled
 //   window_tool.exe tray-click         a left click on the program's tray icon
 //   window_tool.exe tray-menu N        opens the tray menu, moves N entries down and chooses that one
 //
@@ -95,6 +96,13 @@ int wmain(int argc, wchar_t** argv) {
         } else {
             post_key(window, VK_ESCAPE);
         }
+        return 0;
+    }
+    if (command == L"focus") {
+        HWND window = FindWindowW(nullptr, argument);
+        if (!window)
+            return 1;
+        SendMessageW(window, WM_SETFOCUS, 0, 0);
         return 0;
     }
     if (command == L"tray-click") {

@@ -1,11 +1,12 @@
 // Sends the messages a test needs to another process's windows and prints what it finds, one line.
-//   probe window CLASS|- [TITLE]        visible=0|1 iconic=0|1 title=... client=WxH pid=N frame=L,T,R,B
+//   probe window CLASS|- [TITLE]        visible=0|1 iconic=0|1 title=... client=WxH pid=N frame=L,T,R,B hwnd=N
 //   probe resize CLASS WIDTH HEIGHT     asks for that frame size; prints the client size it got
 //   probe copydata LAYOUT PIECE...      sends the pieces to the receiving window, joined by NUL
 //                                       (layout 0x607) or "|" (any other layout); prints the result
 //   probe hold-mutex NAME MILLISECONDS  holds the named mutex for a while ("holding" on stderr)
 //   probe post CLASS MESSAGE WPARAM LPARAM
-//   probe tray-icon exists|delete       the tray window's icon in the notification area
+//   probe tray-icon exists|delete [HWND]  the tray window's icon in the notification area (of the
+//                                       window HWND, which may be gone, if given)
 //   probe taskbar-created               broadcasts "TaskbarCreated"
 //   probe menu                          the entries of the open popup menu
 //   probe tooltip                       the text of the tooltip on show
@@ -71,9 +72,10 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowThreadProcessId(window, &process);
         RECT frame{};
         GetWindowRect(window, &frame);
-        std::printf("visible=%d iconic=%d title=%s client=%ldx%ld pid=%lu frame=%ld,%ld,%ld,%ld\n",
+        std::printf("visible=%d iconic=%d title=%s client=%ldx%ld pid=%lu frame=%ld,%ld,%ld,%ld hwnd=%llu\n",
                     IsWindowVisible(window) ? 1 : 0, IsIconic(window) ? 1 : 0, narrow(title).c_str(),
-                    client.right, client.bottom, process, frame.left, frame.top, frame.right, frame.bottom);
+                    client.right, client.bottom, process, frame.left, frame.top, frame.right, frame.bottom,
+                    static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(window)));
         return 0;
     }
     if (command == L"resize" && argc >= 5) {
@@ -122,7 +124,8 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"tray-icon" && argc >= 3) {
-        HWND window = tray_window();
+        HWND window =
+            argc >= 4 ? reinterpret_cast<HWND>(static_cast<ULONG_PTR>(number(argv[3]))) : tray_window();
         if (window == nullptr)
             return fail("no-window");
         NOTIFYICONDATAW data = tray_icon(window);

@@ -100,7 +100,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             if (id == "quit")
                 handler_app.exit(0);
             if (id == "restart")
-                handler_app.restart();
+                (void)handler_app.restart();
             if (id == "boot") {
                 auto& autostart = handler_app.autostart();
                 const bool on = !autostart.is_enabled().value_or(false);
@@ -122,5 +122,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         say("could not build: " + app.error().message);
         return 2;
     }
-    return (*app)->run();
+    // No window here can fail late.
+    return (*app)->run().value_or(1);
 }

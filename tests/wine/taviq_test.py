@@ -1,8 +1,9 @@
 """taviq.exe itself under Wine, on the stand-in WebView2 runtime: its window, its tray, a second
-start, Quit and Restart."""
+start, Quit and Restart, and a web view that fails late."""
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -24,10 +25,11 @@ class Taviq(Wine):
         return self
 
     def window(self, *window):
-        found = re.match(r"visible=(\d) iconic=(\d) title=(.*) client=(\d+)x(\d+) pid=(\d+)",
+        found = re.match(r"visible=(\d) iconic=(\d) title=(.*) client=(\d+)x(\d+) pid=(\d+) .* hwnd=(\d+)$",
                          self.run(PROBE, "window", *window))
         return found and {"visible": found.group(1) == "1", "iconic": found.group(2) == "1", "title": found.group(3),
-                          "client": (int(found.group(4)), int(found.group(5))), "pid": found.group(6)}
+                          "client": (int(found.group(4)), int(found.group(5))), "pid": found.group(6),
+                          "hwnd": found.group(7)}
 
     def main_window(self, visible=None):
         """The main window once it exists (and has the visibility asked for)."""
@@ -108,6 +110,69 @@ def test_restart_leaves_one_new_process_with_the_same_arguments():
         assert len(running) == 1 and running[0][1:] == ["--hidden", "two words"], running
 
 
+def test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy():
+    with Taviq() as wine:
+        taviq = wine.start(EXE, "--hidden", "two words")
+        wine.main_window(visible=False)
+        old = wine.window(*RECEIVER)["pid"]
+        # A handle to the claim's mutex, held open across the restart as a copy starting then would.
+        holder = wine.start(PROBE, "hold-mutex", "com.orenvaltis.taviq-sim", "3000")
+        holder.expect(r"^holding$")
+        wine.choose(3)
+        assert taviq.wait(30) == 0
+        wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
+        assert holder.wait(30) == 0
+        time.sleep(1)
+        running = wine.running("taviq.exe")
+        assert len(running) == 1 and running[0][1:] == ["--hidden", "two words"], running
+        assert wine.run(PROBE, "tray-icon", "exists") == "present"
+
+
+def test_restart_that_cannot_start_a_copy_keeps_this_one():
+    with Taviq() as wine:
+        # A copy of the program whose file is gone once it runs: the new copy cannot be started.
+        folder = os.path.join(wine.root, "gone")
+        os.mkdir(folder)
+        copy = shutil.copy(EXE, folder)
+        taviq = wine.start(copy)
+        wine.main_window(visible=True)
+        running = wine.window(*RECEIVER)["pid"]
+        os.remove(copy)
+        wine.choose(3)
+        time.sleep(3)
+        assert taviq.alive() and wine.window(*RECEIVER)["pid"] == running
+        assert wine.run(PROBE, "tray-icon", "exists") == "present"
+        # It keeps its claim: a further start gives way to it.
+        assert wine.start(EXE).wait(30) == 0
+        assert taviq.alive() and wine.run(PROBE, "tray-icon", "exists") == "present"
+        assert len(wine.running("taviq.exe")) == 1
+        time.sleep(0.5)
+        while not taviq.lines.empty():
+            taviq.seen.append(taviq.lines.get())
+        assert taviq.seen == [], taviq.seen
+
+
+def test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown():
+    with Taviq() as wine:
+        wine.env.update(TAVIQ_STAND_IN_FAIL="controller", TAVIQ_STAND_IN_HOLD="controller")
+        taviq = wine.start(EXE)
+        wine.until(lambda: wine.run(PROBE, "tray-icon", "exists") == "present", what="tray icon")
+        tray = wine.window("taviq-tray")["hwnd"]
+        wine.stand_in.command("complete-controller")
+        assert taviq.wait(30) == 1
+        time.sleep(0.5)
+        while not taviq.lines.empty():
+            taviq.seen.append(taviq.lines.get())
+        assert taviq.seen == ["Failed to setup app: the WebView2 web view could not be created (0x80004005)"], \
+            taviq.seen
+        assert wine.run(PROBE, "tray-icon", "exists", tray) == "absent"
+        # The claim went with it: a new start at once is the running copy.
+        del wine.env["TAVIQ_STAND_IN_FAIL"], wine.env["TAVIQ_STAND_IN_HOLD"]
+        again = wine.start(EXE)
+        wine.main_window(visible=True)
+        assert again.alive() and wine.run(PROBE, "tray-icon", "exists") == "present"
+
+
 def test_a_profile_folder_that_cannot_be_made_fails_the_start():
     with Taviq() as wine:
         users = os.path.join(wine.prefix, "drive_c", "users")
@@ -124,6 +189,9 @@ def test_a_profile_folder_that_cannot_be_made_fails_the_start():
 TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
          test_restart_leaves_one_new_process_with_the_same_arguments,
+         test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,
+         test_restart_that_cannot_start_a_copy_keeps_this_one,
+         test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown,
          test_a_profile_folder_that_cannot_be_made_fails_the_start]
 
 if __name__ == "__main__":

@@ -39,7 +39,7 @@ GtkShellApp::~GtkShellApp() {
     remove_windows();
 }
 
-int GtkShellApp::run() {
+Result<int> GtkShellApp::run() {
     std::vector<char*> argv;
     for (auto& argument : parts_.raw_arguments)
         argv.push_back(argument.data());
@@ -156,7 +156,7 @@ void GtkShellApp::exit(int status) {
     g_application_quit(G_APPLICATION(parts_.application.get()));
 }
 
-void GtkShellApp::restart() {
+Result<> GtkShellApp::restart() {
     // Give the application id up first, so that the new copy becomes the running one.
     if (parts_.bus) {
         const char* id = g_application_get_application_id(G_APPLICATION(parts_.application.get()));
@@ -177,10 +177,13 @@ void GtkShellApp::restart() {
     GStrvPtr environment(g_get_environ());
     for (const auto& [name, value] : parts_.rendering.environment())
         environment.reset(g_environ_unsetenv(environment.release(), name.c_str()));
-    // The child starts this very executable even if its file has been replaced since.
+    // The child starts this very executable even if its file has been replaced since. It must start
+    // after the name is given up (else it would hand over to this copy), so a failed spawn still
+    // ends this copy.
     g_spawn_async(nullptr, argv.data(), environment.get(), G_SPAWN_FILE_AND_ARGV_ZERO, nullptr, nullptr,
                   nullptr, nullptr);
     exit(0);
+    return {};
 }
 
 }  // namespace taviq::shell::gtk

@@ -40,7 +40,7 @@ public:
     GtkShellApp(const GtkShellApp&) = delete;
     GtkShellApp& operator=(const GtkShellApp&) = delete;
 
-    int run() override;
+    Result<int> run() override;
     System& system() override { return parts_.system; }
 
     Result<> create_window(WindowOptions options) override;
@@ -51,7 +51,7 @@ public:
     Opener& opener() override { return opener_; }
 
     void exit(int status) override;
-    void restart() override;
+    Result<> restart() override;
 
 private:
     static int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self);

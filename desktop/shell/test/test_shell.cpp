@@ -124,11 +124,13 @@ TestApp::TestApp(TestSystem& system, MemoryRegistry& registry, Builder builder, 
                                               launch_arguments(this->builder())}),
                  journal) {}
 
-int TestApp::run() {
+Result<int> TestApp::run() {
     if (!run_setup())
         return setup_failed_status;
     if (while_running)
         while_running(*this);
+    if (window_failure_)
+        return std::unexpected(*window_failure_);
     if (exit_status_)
         return *exit_status_;
     return 255;
@@ -213,11 +215,20 @@ void TestApp::exit(int status) {
     exit_status_ = status;
 }
 
-void TestApp::restart() {
+Result<> TestApp::restart() {
     journal.push_back("restart");
+    if (restart_fails)
+        return failure("could not start the program again");
     const auto& arguments = system_.arguments();
     restarted_with_.emplace(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
     exit_status_ = 0;
+    return {};
+}
+
+void TestApp::window_fails(std::string_view label, Error error) {
+    journal.push_back("window failed " + std::string(label));
+    remove_window(label);
+    window_failure_ = std::move(error);
 }
 
 void TestApp::request_close(std::string_view label) {

@@ -12,10 +12,9 @@ namespace taviq::shell::win32 {
 Win32App::Win32App(ProcessSystem& system, Builder builder, Context context)
     : AppBase(std::move(builder), std::move(context)), system_(system) {}
 
+// The web views go before the COM apartment they live in.
 Win32App::~Win32App() {
     clean_up();
-    // The web views go before the COM apartment they live in.
-    remove_windows();
 }
 
 Result<> Win32App::initialise() {
@@ -38,7 +37,7 @@ Result<> Win32App::initialise() {
     return {};
 }
 
-int Win32App::run() {
+Result<int> Win32App::run() {
     if (!run_setup())
         return setup_failed_status;
     MSG message{};
@@ -47,16 +46,25 @@ int Win32App::run() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    clean_up();
+    if (late_failure_)
+        return std::unexpected(*late_failure_);
     return got < 0 ? 1 : static_cast<int>(message.wParam);
 }
 
 Result<> Win32App::create_window(WindowOptions options) {
     if (auto free = ensure_label_free(options.label); !free)
         return free;
+    // Reported from the runtime's callback: the loop ends, and run() returns the failure.
+    auto on_late_failure = [this](Error error) {
+        if (!late_failure_)
+            late_failure_ = std::move(error);
+        PostQuitMessage(1);
+    };
     auto created = WebWindow::create(
         std::move(options),
         WebWindow::Setup{[this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
-                         context().identifier, context().assets});
+                         context().identifier, context().assets, std::move(on_late_failure)});
     if (!created)
         return std::unexpected(created.error());
     add_window(std::move(*created));
@@ -77,14 +85,17 @@ void Win32App::exit(int status) {
 
 void Win32App::clean_up() {
     tray_.reset();
+    remove_windows();
     claim_.reset();
 }
 
-void Win32App::restart() {
-    clean_up();
+Result<> Win32App::restart() {
     const auto& arguments = system_.wide_arguments();
-    // Without an executable to start there is nothing to leave running: this copy ends all the same.
-    start_again(std::span(arguments).subspan(arguments.empty() ? 0 : 1));
+    // The new copy waits for this one's claim, which goes only once the new copy exists: a copy
+    // that cannot start another runs on with its claim and its tray icon.
+    if (auto started = start_again(std::span(arguments).subspan(arguments.empty() ? 0 : 1)); !started)
+        return started;
+    clean_up();
     ExitProcess(0);
 }
 

@@ -24,7 +24,7 @@ public:
     // ends inside.
     Result<> initialise();
 
-    int run() override;
+    Result<int> run() override;
     System& system() override { return system_; }
 
     Result<> create_window(WindowOptions options) override;
@@ -35,10 +35,11 @@ public:
     Opener& opener() override { return opener_; }
 
     void exit(int status) override;
-    [[noreturn]] void restart() override;
+    Result<> restart() override;
 
 private:
-    // Everything that must go before the process ends or another copy starts.
+    // Everything that must go before the process ends or another copy starts, in this order: the
+    // tray icon, the windows, the single-instance claim.
     void clean_up();
 
     ComApartment com_;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<Autostart> autostart_;
     std::optional<SingleInstanceClaim> claim_;
     std::unique_ptr<TrayIcon> tray_;
+    std::optional<Error> late_failure_;
 };
 
 }  // namespace taviq::shell::win32

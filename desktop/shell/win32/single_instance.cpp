@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "relaunch.hpp"
 #include "taviq/shell/second_copy_message.hpp"
 #include "wide_text.hpp"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int looks = 40;
 constexpr DWORD look_interval_ms = 25;
 constexpr UINT send_timeout_ms = 10'000;
+constexpr DWORD restart_wait_ms = 10'000;
 
 std::wstring wide(const std::u16string& text) {
     return {text.begin(), text.end()};
@@ -98,6 +100,15 @@ std::wstring current_directory() {
     ExitProcess(0);
 }
 
+// The copy that restarted this one gives its claim up once this one exists, and any process may
+// hold the mutex open meanwhile: so whether it is owned decides, for a while, not whether it exists.
+bool takes_over(HANDLE mutex) {
+    if (mutex == nullptr)
+        return false;
+    const DWORD waited = WaitForSingleObject(mutex, restart_wait_ms);
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
 }  // namespace
 
 void SingleInstanceClaim::release() {
@@ -112,8 +123,9 @@ SingleInstanceClaim claim_single_instance(std::string_view identifier, App& app,
                                           const std::vector<std::wstring>& arguments) {
     const SecondCopyNames names = second_copy_names(identifier);
     const std::wstring mutex_name = wide(names.mutex);
+    const bool restarted = started_by_restart();
     KernelHandle mutex(CreateMutexW(nullptr, TRUE, mutex_name.c_str()));
-    if (GetLastError() == ERROR_ALREADY_EXISTS)
+    if (GetLastError() == ERROR_ALREADY_EXISTS && !(restarted && takes_over(mutex.get())))
         give_way(names, std::move(mutex), arguments);
 
     const HINSTANCE module = GetModuleHandleW(nullptr);

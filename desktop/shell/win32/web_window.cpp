@@ -88,9 +88,11 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
     }
 
     WebViewSettings settings{*folder, web_view_browser_arguments(), window->setup_.assets};
-    auto web_view = WebView::create(
-        handle, options.first_address,
-        WebViewHooks{std::move(options.on_navigation), std::move(options.on_new_window)}, std::move(settings));
+    auto web_view =
+        WebView::create(handle, options.first_address,
+                        WebViewHooks{std::move(options.on_navigation), std::move(options.on_new_window),
+                                     std::move(window->setup_.on_late_failure)},
+                        std::move(settings));
     if (!web_view)
         return std::unexpected(web_view.error());
     window->web_view_ = std::move(*web_view);
@@ -167,6 +169,11 @@ LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             report(event);
             return 0;
         }
+        case WM_SETFOCUS:
+            // Activation gives the focus to the frame; the keys belong to the page.
+            if (web_view_)
+                web_view_->focus();
+            return 0;
         case WM_MOVE:
         case WM_ACTIVATE:
         case WM_DESTROY: {

@@ -20,6 +20,8 @@ public:
         std::function<void(WebWindow&, WindowEvent&)> report;  // hands an event to the application
         std::string identifier;                                // names the web view's profile folder
         AssetLookup assets;
+        // The web view could not be made after `create` had returned.
+        std::function<void(Error)> on_late_failure;
     };
 
     static Result<std::unique_ptr<WebWindow>> create(WindowOptions options, Setup setup);

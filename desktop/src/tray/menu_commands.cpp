@@ -34,7 +34,7 @@ void run_menu_command(shell::App& app, shell::CheckItem& boot, std::string_view 
     else if (id == "boot")
         switch_start_at_login(app, boot);
     else if (id == "restart")
-        app.restart();
+        (void)app.restart();  // a copy that cannot start another runs on as it was
     else if (id == "quit")
         app.exit(0);
 }

@@ -4,20 +4,22 @@
 // the program answered them. Completions and events arrive later, from the UI thread's message loop.
 //
 // Environment: TAVIQ_STAND_IN_JOURNAL (the journal), TAVIQ_STAND_IN_COMMANDS (the command file),
-// TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports E_FAIL).
+// TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports E_FAIL),
+// TAVIQ_STAND_IN_HOLD ("controller": the controller's completion waits for the command
+// complete-controller).
 //
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
 //   target-version TEXT | options2 E_NOINTERFACE|unexpected | create-controller visible|hidden
 //   add EVENT | remove EVENT known|unknown | filter URI CONTEXT | bounds L,T,R,B | controller-visible 0|1
-//   close
+//   move-focus REASON (0 programmatic, 1 next, 2 previous) | close
 //   navigate URI visible|hidden | script TEXT visible|hidden   (the parent window's state at the call)
 //   navigation-starting URI proceeded|cancelled | frame-navigation-starting URI proceeded|cancelled
 //   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network|none
 //   get Settings | host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI,
-// resource URI. A program's own Navigate raises NavigationStarting as the runtime does.
+// resource URI, complete-controller. A program's own Navigate raises NavigationStarting as the runtime does.
 
 #include <windows.h>
 
@@ -63,13 +65,22 @@ std::wstring visibility(HWND window) {
     return IsWindowVisible(window) ? L"visible" : L"hidden";
 }
 
+bool variable_is(const wchar_t* name, std::wstring_view step) {
+    wchar_t value[32];
+    const DWORD length = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
+    return length > 0 && length < std::size(value) && step == value;
+}
+
 // TAVIQ_STAND_IN_FAIL names the creation step whose completion reports E_FAIL: "environment" or
 // "controller", as a runtime that cannot start its browser does.
 bool fails(std::wstring_view step) {
-    wchar_t value[32];
-    const DWORD length =
-        GetEnvironmentVariableW(L"TAVIQ_STAND_IN_FAIL", value, static_cast<DWORD>(std::size(value)));
-    return length > 0 && length < std::size(value) && step == value;
+    return variable_is(L"TAVIQ_STAND_IN_FAIL", step);
+}
+
+// The controller's completion, while TAVIQ_STAND_IN_HOLD=controller keeps it back.
+std::function<void()>& held_controller() {
+    static std::function<void()> completion;
+    return completion;
 }
 
 HRESULT copy_out(const std::wstring& text, LPWSTR* value) {
@@ -427,6 +438,10 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
+        record({L"move-focus", std::to_wstring(static_cast<int>(reason))});
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Close() override {
         record({L"close"});
         return S_OK;
@@ -452,15 +467,22 @@ public:
         if (!done)
             return E_POINTER;
         record({L"create-controller", visibility(parent)});
-        later([parent, done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(done)] {
-            if (fails(L"controller")) {
-                done->Invoke(E_FAIL, nullptr);
-                return;
-            }
-            current_view() = ComPtr<WebView>::adopt(new WebView(parent));
-            auto controller = ComPtr<ICoreWebView2Controller>::adopt(new Controller(parent, current_view()));
-            done->Invoke(S_OK, controller.get());
-        });
+        auto complete =
+            [parent, done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(done)] {
+                if (fails(L"controller")) {
+                    done->Invoke(E_FAIL, nullptr);
+                    return;
+                }
+                current_view() = ComPtr<WebView>::adopt(new WebView(parent));
+                auto controller =
+                    ComPtr<ICoreWebView2Controller>::adopt(new Controller(parent, current_view()));
+                done->Invoke(S_OK, controller.get());
+            };
+        if (variable_is(L"TAVIQ_STAND_IN_HOLD", L"controller")) {
+            held_controller() = std::move(complete);
+        } else {
+            later(std::move(complete));
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason,
@@ -481,7 +503,10 @@ void run_command(const std::wstring& line) {
     const std::wstring command = line.substr(0, space);
     const std::wstring argument = space == std::wstring::npos ? L"" : line.substr(space + 1);
     auto& view = current_view();
-    if (!view) {
+    if (command == L"complete-controller") {
+        if (auto complete = std::exchange(held_controller(), nullptr))
+            later(std::move(complete));
+    } else if (!view) {
         record({L"command-without-view", line});
     } else if (command == L"navigation-starting") {
         view->start_navigation(argument);

@@ -3,7 +3,6 @@
 #include <shlwapi.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -69,6 +68,7 @@ struct ViewState {
     AssetLookup assets;
 
     std::optional<RECT> bounds;
+    bool focus_pending = false;
     struct Pending {
         enum class Kind { Script, Navigation } kind;
         std::wstring text;
@@ -94,13 +94,10 @@ HRESULT run(ICoreWebView2& core, const ViewState::Pending& request) {
                                                             : core.Navigate(request.text.c_str());
 }
 
-// The creation runs after `create` has returned, so its failure can no longer be handed back:
-// it ends start-up the way a failed window does.
-[[noreturn]] void fail_creation(HRESULT result) {
-    std::fprintf(stderr, "Failed to setup app: the WebView2 web view could not be created (%s)\n",
-                 hresult_text(result).c_str());
-    std::fflush(stderr);
-    std::exit(EXIT_FAILURE);
+// The creation runs after `create` has returned: its failure goes to the hook, once.
+void creation_failed(ViewState& state, HRESULT result) {
+    if (auto failed = std::exchange(state.hooks.on_creation_failed, nullptr))
+        failed(Error{"the WebView2 web view could not be created (" + hresult_text(result) + ")"});
 }
 
 void serve_local(ViewState& state, ICoreWebView2WebResourceRequestedEventArgs& args) {
@@ -189,6 +186,8 @@ HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebV
         state->bounds = client;
     if (state->bounds)
         controller->put_Bounds(*state->bounds);
+    if (std::exchange(state->focus_pending, false))
+        controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
 
     if (HRESULT result = state->core->Navigate(state->first_address.c_str()); FAILED(result))
         return result;
@@ -208,7 +207,7 @@ HRESULT on_environment_created(const std::shared_ptr<ViewState>& state, ICoreWeb
             if (SUCCEEDED(result) && controller)
                 result = on_controller_created(view, controller);
             if (FAILED(result) || !controller)
-                fail_creation(FAILED(result) ? result : E_NOINTERFACE);
+                creation_failed(*view, FAILED(result) ? result : E_NOINTERFACE);
             return S_OK;
         });
     return environment->CreateCoreWebView2Controller(state->parent, created.get());
@@ -237,6 +236,13 @@ public:
 
     Result<> navigate(const url::Url& address) override {
         return request(ViewState::Pending::Kind::Navigation, address.serialize());
+    }
+
+    void focus() override {
+        if (state_->controller)
+            state_->controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+        else
+            state_->focus_pending = true;
     }
 
 private:
@@ -299,7 +305,7 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& fi
             if (SUCCEEDED(result) && environment)
                 result = on_environment_created(view, environment);
             if (FAILED(result) || !environment)
-                fail_creation(FAILED(result) ? result : E_NOINTERFACE);
+                creation_failed(*view, FAILED(result) ? result : E_NOINTERFACE);
             return S_OK;
         });
 

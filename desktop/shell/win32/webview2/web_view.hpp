@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct WebViewSettings {
 struct WebViewHooks {
     NavigationHook on_navigation;
     NewWindowHook on_new_window;
+    // The view could not be made after `create` had returned; called once, from the runtime's callback.
+    std::function<void(Error)> on_creation_failed;
 };
 
 class WebView {
@@ -40,6 +43,9 @@ public:
     // Both are queued until the view exists.
     virtual Result<> eval(std::string_view script) = 0;
     virtual Result<> navigate(const url::Url& address) = 0;
+    // Hands the keyboard focus to the page (called on the parent's WM_SETFOCUS); once the view
+    // exists, if it does not yet.
+    virtual void focus() = 0;
 };
 
 }  // namespace taviq::shell::win32

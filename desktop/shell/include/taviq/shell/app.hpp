@@ -20,9 +20,10 @@ class App {
 public:
     virtual ~App() = default;
 
-    // Runs the event loop (the setup step first, once it is ready) until exit or restart;
-    // returns the exit status.
-    virtual int run() = 0;
+    // Runs the event loop (the setup step first, once it is ready) until exit or restart and
+    // returns the exit status. A window that fails after the setup step has returned (a web view
+    // made asynchronously) ends the loop too: its failure is returned, after the same teardown.
+    virtual Result<int> run() = 0;
 
     virtual System& system() = 0;
     // The context's default window icon; nullptr when it has none.
@@ -47,9 +48,10 @@ public:
 
     // Ends the event loop with this status.
     virtual void exit(int status) = 0;
-    // Gives up the single-instance claim, starts the executable again with the same arguments
-    // less the program path, and ends this process with status 0.
-    virtual void restart() = 0;
+    // Hands the single-instance claim to a new copy of the executable, started with the same
+    // arguments less the program path, and ends this process with status 0. Returns only when the
+    // new copy could not be started: this copy then runs on as it was.
+    virtual Result<> restart() = 0;
 
 private:
     StateStore state_;

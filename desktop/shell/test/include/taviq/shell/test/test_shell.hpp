@@ -96,13 +96,13 @@ public:
 
 // The application. `run` runs the setup step, then `while_running`, the test's stand-in for
 // the events the loop would deliver; it returns the status of exit or restart, 1 when the setup
-// step failed, and 255 when nothing ended the loop.
+// step failed, the failure of a window that failed late, and 255 when nothing ended the loop.
 class TestApp final : public AppBase<TestWindow> {
 public:
     TestApp(TestSystem& system, MemoryRegistry& registry, Builder builder = {}, Context context = {},
             std::string executable_path = "C:\\Program Files\\TAVIQ\\taviq.exe");
 
-    int run() override;
+    Result<int> run() override;
     System& system() override { return system_; }
     Result<> create_window(WindowOptions options) override;
     Result<std::shared_ptr<MenuItem>> create_item(std::string id, std::string text, Enabled enabled) override;
@@ -114,9 +114,12 @@ public:
     Autostart& autostart() override { return autostart_; }
     Opener& opener() override { return opener_; }
     void exit(int status) override;
-    void restart() override;
+    Result<> restart() override;
 
     // Events, delivered as the loop would deliver them.
+    // A window failing after the setup step made it (a web view made asynchronously): the window
+    // goes, and the loop ends with the failure.
+    void window_fails(std::string_view label, Error error);
     // A close request through the window-event rule; a close that is not prevented destroys the window.
     void request_close(std::string_view label);
     void tray_event(TrayEvent event);
@@ -130,6 +133,8 @@ public:
     const EntryMenu* menu() const;
     MenuEntry* check_item(std::string_view id) const;
     std::optional<int> exit_status() const { return exit_status_; }
+    // Set: restart fails as a process that cannot be started does.
+    bool restart_fails = false;
     // The arguments the new copy was started with.
     const std::optional<std::vector<std::optional<std::string>>>& restarted_with() const {
         return restarted_with_;
@@ -167,6 +172,7 @@ private:
     std::vector<std::shared_ptr<MenuEntry>> items_;
     std::optional<TrayOptions> tray_;
     std::optional<int> exit_status_;
+    std::optional<Error> window_failure_;
     std::optional<std::vector<std::optional<std::string>>> restarted_with_;
 
     friend class TestPlatform;
