@@ -65,9 +65,12 @@ class Process:
 
 
 class Wine:
-    def __init__(self):
+    def __init__(self, screen="1920x1200x24", log_pixels=None):
+        """`log_pixels`: the display scale's dots per inch (96 is 100 %, 144 is 150 %)."""
         self.processes = []
         self.services = []
+        self.screen = screen
+        self.log_pixels = log_pixels
 
     def __enter__(self):
         # A copy of the fixture's prefix that no test runs in: copying the prefix itself could meet
@@ -83,6 +86,11 @@ class Wine:
         try:
             self._start_display()
             self._start_session()
+            if self.log_pixels is not None:
+                # Read by each process as it starts.
+                subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                                "REG_DWORD", "/d", str(self.log_pixels), "/f"], env=self.env, check=True,
+                               capture_output=True)
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -104,7 +112,7 @@ class Wine:
     def _start_display(self):
         def spawn(*args, **kwargs):
             self.services.append(subprocess.Popen(*args, **kwargs))
-        self.env["DISPLAY"] = start_xvfb(spawn, "1920x1200x24")
+        self.env["DISPLAY"] = start_xvfb(spawn, self.screen)
 
     def __exit__(self, *exc):
         for process in self.processes:

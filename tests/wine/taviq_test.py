@@ -1,5 +1,5 @@
 """taviq.exe itself under Wine, on the stand-in WebView2 runtime: its window, its tray, a second
-start, Quit and Restart, and a web view that fails late."""
+start, Quit and Restart, a web view that fails late, and the window at two display scales."""
 
 import os
 import re
@@ -173,6 +173,19 @@ def test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown():
         assert again.alive() and wine.run(PROBE, "tray-icon", "exists") == "present"
 
 
+def test_the_window_follows_the_display_scale():
+    for log_pixels, client, minimum in ((144, (2100, 1290), (720, 540)), (96, (1400, 860), (480, 360))):
+        # Wine clamps a window to the screen.
+        with Taviq(screen="2560x1600x24", log_pixels=log_pixels) as wine:
+            wine.start(EXE)
+            assert wine.main_window(visible=True)["client"] == client, log_pixels
+            bounds = lambda: [entry for entry in wine.stand_in.journal.lines() if entry[0] == "bounds"][-1:]  # noqa: E731
+            wine.until(lambda: bounds() == [["bounds", f"0,0,{client[0]},{client[1]}"]], what=f"bounds {client}")
+            got = wine.run(PROBE, "resize", "taviq-window", "100", "100")
+            assert got == f"client={minimum[0]}x{minimum[1]}", (log_pixels, got)
+            wine.until(lambda: bounds() == [["bounds", f"0,0,{minimum[0]},{minimum[1]}"]], what=f"bounds {minimum}")
+
+
 def test_a_profile_folder_that_cannot_be_made_fails_the_start():
     with Taviq() as wine:
         users = os.path.join(wine.prefix, "drive_c", "users")
@@ -191,7 +204,7 @@ TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_restart_leaves_one_new_process_with_the_same_arguments,
          test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,
          test_restart_that_cannot_start_a_copy_keeps_this_one,
-         test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown,
+         test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown, test_the_window_follows_the_display_scale,
          test_a_profile_folder_that_cannot_be_made_fails_the_start]
 
 if __name__ == "__main__":

@@ -20,6 +20,12 @@ DWORD WINAPI run_work(void* work) {
 
 }  // namespace
 
+Win32Platform::Win32Platform(const DpiAwarenessCalls& calls) {
+    // The manifest declares no awareness; without one Windows stretches every window, and the
+    // page and tray icon with it, on a scaled display.
+    declare_dpi_awareness(calls);
+}
+
 void Win32Platform::write_error(std::string_view line) {
     // A GUI program has no console of its own; the handle is whatever the starter redirected it to.
     const HANDLE stream = GetStdHandle(STD_ERROR_HANDLE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dpi_awareness.hpp"
 #include "process_system.hpp"
 #include "taviq/shell/platform.hpp"
 
@@ -7,6 +8,9 @@ namespace taviq::shell::win32 {
 
 class Win32Platform final : public Platform {
 public:
+    // Declares the process's DPI awareness through `calls`: the platform is made before any window.
+    explicit Win32Platform(const DpiAwarenessCalls& calls = system_dpi_awareness_calls());
+
     System& system() override { return system_; }
     void write_error(std::string_view line) override;
     Result<> run_on_thread(std::size_t stack_bytes, std::function<void()> work) override;

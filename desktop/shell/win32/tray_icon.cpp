@@ -6,6 +6,7 @@
 
 #include "icons.hpp"
 #include "system_error.hpp"
+#include "taviq/shell/image_scaling.hpp"
 #include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
@@ -31,15 +32,12 @@ TrayEvent click(MouseButton button, ButtonState state) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, IconHandle icon)
-    : app_(app), options_(std::move(options)), menu_(std::move(menu)), icon_(std::move(icon)) {}
+TrayIcon::TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu)
+    : app_(app), options_(std::move(options)), menu_(std::move(menu)) {}
 
 Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options) {
     if (options.icon == nullptr)
         return failure("the tray icon has no image");
-    auto icon = icon_from_image(*options.icon);
-    if (!icon)
-        return std::unexpected(icon.error());
     std::unique_ptr<PopupMenu> menu;
     if (options.menu) {
         auto entries = std::dynamic_pointer_cast<EntryMenu>(options.menu);
@@ -50,7 +48,7 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
             return std::unexpected(popup.error());
         menu = std::move(*popup);
     }
-    std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu), std::move(*icon)));
+    std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu)));
 
     const HINSTANCE module = GetModuleHandleW(nullptr);
     WNDCLASSEXW class_info{};
@@ -66,6 +64,14 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
     if (window == nullptr)
         return std::unexpected(system_error("could not create the tray's window"));
     tray->window_.reset(window);
+    // The notification area shows small icons, at the scale of the monitor it is on.
+    const UINT dpi = GetDpiForWindow(window);
+    auto icon = icon_from_image(
+        scaled_image(*tray->options_.icon, static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CXSMICON, dpi)),
+                     static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CYSMICON, dpi))));
+    if (!icon)
+        return std::unexpected(icon.error());
+    tray->icon_ = std::move(*icon);
     tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
     if (!tray->add())
         return std::unexpected(system_error("could not add the tray icon"));

@@ -20,7 +20,7 @@ public:
     TrayIcon& operator=(const TrayIcon&) = delete;
 
 private:
-    TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, IconHandle icon);
+    TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     bool add();
