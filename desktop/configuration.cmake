@@ -6,6 +6,13 @@ set(TAVIQ_PRODUCT_NAME "TAVIQ")
 set(TAVIQ_VERSION "1.0.4")
 set(TAVIQ_IDENTIFIER "com.orenvaltis.taviq")
 set(TAVIQ_PUBLISHER "Oren Valtis")
+# The day this version was released: the Debian changelog and the AppStream release carry it.
+set(TAVIQ_RELEASE_DATE "2026-12-30")
+# Who answers for the packages (a Debian package names its maintainer with an address).
+set(TAVIQ_MAINTAINER "Oren Valtis <taviq@orenvaltis.com>")
+# The Windows installer's identity across versions: every version's MSI carries this upgrade code,
+# so that a newer one replaces an older one; the product code is made from it and the version.
+set(TAVIQ_UPGRADE_CODE "68B1AA70-4DD1-4B49-B369-B68244994D28")
 set(TAVIQ_PACKAGE_NAME "taviq")  # the executable's name
 # The package's description, for whoever lists the package; the program itself never shows it.
 set(TAVIQ_DESCRIPTION "The room of Oren Valtis at orenvaltis.com, as a program of its own")

@@ -7,10 +7,6 @@
 namespace taviq::shell {
 namespace {
 
-constexpr std::u16string_view run_key = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr std::u16string_view approval_key =
-    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
-
 const std::vector<std::uint8_t> approved{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<std::uint8_t> turned_off{3, 0, 0, 0, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x01};
 

@@ -10,10 +10,6 @@
 namespace taviq::shell {
 namespace {
 
-constexpr std::u16string_view run_key = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr std::u16string_view approval_key =
-    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
-
 // Explorer's "enabled" record: a leading 2, then eight bytes that are zero while the entry is on.
 constexpr std::array<std::uint8_t, 12> approved_value{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 

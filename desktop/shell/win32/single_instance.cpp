@@ -5,6 +5,7 @@
 #include <span>
 
 #include "relaunch.hpp"
+#include "taviq/shell/app.hpp"
 #include "taviq/shell/second_copy_message.hpp"
 #include "wide_text.hpp"
 
@@ -43,6 +44,16 @@ LRESULT CALLBACK receiving_window_procedure(HWND window, UINT message, WPARAM wp
             if (auto decoded = decode_second_copy_payload(data->dwData, payload))
                 receiver->on_second_start(*receiver->app, decoded->arguments, decoded->working_directory);
             return TRUE;
+        }
+        // The session ends, or an installer about to replace the program's files asks it to close
+        // the way Windows' Restart Manager does: the program ends as after Quit.
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION: {
+            auto* receiver = reinterpret_cast<Receiver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            if (wparam && receiver != nullptr)
+                receiver->app->exit(0);
+            return 0;
         }
         case WM_DESTROY:
             delete reinterpret_cast<Receiver*>(SetWindowLongPtrW(window, GWLP_USERDATA, 0));

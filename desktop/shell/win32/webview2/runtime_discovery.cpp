@@ -11,17 +11,7 @@ namespace taviq::shell::win32 {
 
 namespace {
 
-constexpr std::wstring_view client_dll_path = L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
 constexpr std::wstring_view policy_key = L"Software\\Policies\\Microsoft\\Edge\\WebView2\\";
-
-// The runtime's updater clients, most stable first: the WebView2 Runtime, then the Beta, Dev and
-// Canary channels.
-constexpr std::array<std::wstring_view, 4> channel_clients{
-    L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",
-    L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}",
-    L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}",
-    L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}",
-};
 
 enum class Wildcard { Allowed, NotAllowed };
 
@@ -64,33 +54,10 @@ std::wstring_view without_trailing_separators(std::wstring_view path) {
     return path;
 }
 
-// A version of four dot-separated decimal numbers, such as "131.0.2903.146".
-std::optional<std::array<unsigned, 4>> parse_version(std::wstring_view text) {
-    std::array<unsigned, 4> version{};
-    for (std::size_t i = 0; i < version.size(); ++i) {
-        const auto end = text.find(L'.');
-        const auto part = text.substr(0, end);
-        if (part.empty() || part.size() > 9)
-            return std::nullopt;
-        unsigned value = 0;
-        for (wchar_t c : part) {
-            if (c < L'0' || c > L'9')
-                return std::nullopt;
-            value = value * 10 + static_cast<unsigned>(c - L'0');
-        }
-        version[i] = value;
-        if ((end == std::wstring_view::npos) != (i + 1 == version.size()))
-            return std::nullopt;
-        if (end != std::wstring_view::npos)
-            text.remove_prefix(end + 1);
-    }
-    return version;
-}
-
 // The runtime folder an updater client recorded, when its version is recent enough and its DLL is there.
 std::optional<std::wstring> installed_client_dll(const RuntimeSources& sources, RegistryRoot root,
                                                  std::wstring_view client) {
-    const std::wstring key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\" + std::wstring(client);
+    const std::wstring key = std::wstring(client_state_key) + std::wstring(client);
     const auto folder = sources.registry(root, key, L"EBWebView");
     if (!folder)
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -41,6 +42,21 @@ struct RuntimeLocation {
 
 // The oldest runtime whose interfaces match the ones declared here.
 inline constexpr std::wstring_view minimum_runtime_version = L"86.0.616.0";
+
+// The runtime's updater clients, most stable first: the WebView2 Runtime, then the Beta, Dev and
+// Canary channels. Each records its versioned runtime folder as the value "EBWebView" of its key
+// under client_state_key (HKLM's 32-bit view, or HKCU). The installer looks for the same.
+inline constexpr std::array<std::wstring_view, 4> channel_clients{
+    L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",
+    L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}",
+    L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}",
+    L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}",
+};
+inline constexpr std::wstring_view client_state_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\";
+inline constexpr std::wstring_view client_dll_path = L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+
+// A version of four dot-separated decimal numbers, such as "131.0.2903.146".
+std::optional<std::array<unsigned, 4>> parse_version(std::wstring_view text);
 
 // The folder that WEBVIEW2_BROWSER_EXECUTABLE_FOLDER or its policy names, else the installed runtime
 // (machine-wide before per-user, stable channel first unless the release-channel preference reverses

@@ -1,12 +1,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "taviq/shell/add_ons.hpp"
 #include "taviq/shell/registry.hpp"
 
 namespace taviq::shell {
+
+// The keys that hold the two values, under either hive; the uninstaller removes the values too.
+inline constexpr std::u16string_view run_key = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr std::u16string_view approval_key =
+    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 // Start at login as a pair of values in the registry: the run value (the quoted executable path
 // and the launch arguments) in the Run key, and the approval value in Explorer's

@@ -1,0 +1,257 @@
+"""The Windows installer as a user meets it, under Wine: a quiet per-user installation into a fresh
+prefix, the installed program started on the stand-in runtime, an upgrade from an older version,
+and the removal.
+
+    msi_test.py MSI TAVIQ ICON PROBE RUNTIME_FOLDER MAKE_MSI_COMMAND...
+"""
+
+import filecmp
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+from harness import Wine, main  # noqa: E402
+
+MSI, TAVIQ, ICON, PROBE, RUNTIME = sys.argv[1:6]
+MAKE_MSI = sys.argv[6:]
+VERSION = re.search(r"-(\d+\.\d+\.\d+)-x64\.msi$", MSI).group(1)
+CALLBACK, WM_RBUTTONUP = "0x8001", "0x205"
+RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
+DOWNLOAD_PAGE = "https://developer.microsoft.com/microsoft-edge/webview2/consumer/"
+STABLE_CLIENT = "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
+RUN = r"Software\Microsoft\Windows\CurrentVersion\Run"
+APPROVAL = r"Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def shortcut(path):
+    """Target, working folder and icon of a shell link (the [MS-SHLLINK] layout)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    position, fields = 0x4C, {}
+    if flags & 0x1:  # an item id list
+        position += 2 + struct.unpack_from("<H", data, position)[0]
+    if flags & 0x2:  # link info, with the local base path
+        size, _, _, _, base = struct.unpack_from("<5I", data, position)
+        fields["target"] = data[position + base:].split(b"\0")[0].decode("mbcs" if os.name == "nt" else "latin-1")
+        position += size
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "arguments"), (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", data, position)[0]
+            position += 2
+            width = 2 if flags & 0x80 else 1
+            text = data[position:position + width * count]
+            fields[name] = (text.decode("utf-16-le") if width == 2 else text.decode("latin-1")).rstrip("\0")
+            position += width * count
+    return fields
+
+
+class Installer(Wine):
+    def __enter__(self):
+        super().__enter__()
+        users = os.path.join(self.prefix, "drive_c", "users")
+        self.user = next(u for u in os.listdir(users) if u != "Public" and os.path.isdir(os.path.join(users, u)))
+        self.home = os.path.join(users, self.user)
+        self.env.pop("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", None)
+        return self
+
+    def path(self, *parts):
+        return os.path.join(self.home, *parts)
+
+    def program(self):
+        return self.path("AppData", "Local", "Programs", "TAVIQ", "taviq.exe")
+
+    def installed_program(self):
+        return rf"C:\users\{self.user}\AppData\Local\Programs\TAVIQ\taviq.exe"
+
+    def msiexec(self, *arguments):
+        log = os.path.join(self.root, f"msiexec-{time.monotonic_ns()}.log")
+        done = subprocess.run(["wine", "msiexec", *arguments, "/qn", "/l*v", windows_path(log)], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        with open(log, "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        assert done.returncode == 0, (arguments, done.returncode, text[-3000:])
+        return text
+
+    def reg(self, *arguments, check=True):
+        done = subprocess.run(["wine", "reg", *arguments], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=60)
+        assert not check or done.returncode == 0, (arguments, done.stdout, done.stderr)
+        return done.returncode == 0
+
+    def values(self, key):
+        """The values of a key, by name ("" for none), or None when the key does not exist."""
+        done = subprocess.run(["wine", "reg", "query", key], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=60)
+        if done.returncode != 0:
+            return None
+        found = {}
+        for line in done.stdout.decode("utf-8", "replace").splitlines():
+            match = re.match(r"^    (.*?)    (REG_\w+)    ?(.*)$", line)
+            if match:
+                found[match.group(1)] = match.group(3)
+        return found
+
+    def entries(self):
+        """The Installed apps entries named TAVIQ, machine-wide or the user's: {product code: values}."""
+        found = {}
+        for hive in ("HKLM", "HKCU"):
+            done = subprocess.run(["wine", "reg", "query", hive + "\\" + UNINSTALL], env=self.env,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            for key in re.findall(r"^HKEY_\S+\\(\{[0-9A-F-]{36}\})\s*$", done.stdout.decode("utf-8", "replace"), re.M):
+                values = self.values(f"{hive}\\{UNINSTALL}\\{key}")
+                if values and values.get("DisplayName") == "TAVIQ":
+                    found[key] = values
+        return found
+
+    def install_runtime(self):
+        """The stand-in runtime as the updater records an installed one, its versioned folder under HKCU."""
+        folder = os.path.join(self.root, "EdgeWebView", "131.0.2903.146")
+        os.makedirs(os.path.dirname(folder))
+        os.symlink(os.path.abspath(RUNTIME), folder)
+        self.reg("add", rf"HKCU\Software\Microsoft\EdgeUpdate\ClientState\{STABLE_CLIENT}", "/v", "EBWebView", "/t",
+                 "REG_SZ", "/d", windows_path(folder), "/f")
+        self.env["TAVIQ_STAND_IN_JOURNAL"] = windows_path(os.path.join(self.root, "journal.txt"))
+
+    def window(self, *window):
+        return re.search(r"pid=(\d+)", self.run(PROBE, "window", *window))
+
+    def start_installed(self):
+        taviq = self.start(self.program())
+        self.until(lambda: self.window("taviq-window"), timeout=40, what="the installed program's window")
+        self.until(lambda: self.run(PROBE, "tray-icon", "exists") == "present", timeout=20, what="the tray icon")
+        return taviq
+
+    def choose(self, steps):
+        """Opens the tray menu and chooses the entry `steps` below the first one, by keyboard."""
+        self.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_RBUTTONUP)
+        line = self.until(lambda: (lambda found: found if found.startswith("visible=1") else "")(
+            self.run(PROBE, "window", "#32768")), what="tray menu")
+        left, top = map(int, re.search(r"frame=(-?\d+),(-?\d+)", line).groups())
+        subprocess.run(["xdotool", "mousemove", str(left + 15), str(top + 10)], env=self.env, check=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", *(["Down"] * steps), "Return"], env=self.env, check=True)
+
+    def run_value(self):
+        """The start-at-login command line, in whichever hive the program could write."""
+        for hive in ("HKLM", "HKCU"):
+            value = (self.values(f"{hive}\\{RUN}") or {}).get("TAVIQ")
+            if value:
+                return value
+        return None
+
+    def profile(self):
+        return self.path("AppData", "Local", "com.orenvaltis.taviq")
+
+
+def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
+    summary = subprocess.run(["msiinfo", "suminfo", MSI], capture_output=True, text=True, check=True).stdout
+    # Word count bit 3: no elevation needed; and no ALLUSERS that would make it machine-wide.
+    assert int(re.search(r"^Source: (\d+)", summary, re.M).group(1)) & 8, summary
+    properties = subprocess.run(["msiinfo", "export", MSI, "Property"], capture_output=True, text=True,
+                                check=True).stdout
+    assert not re.search(r"^ALLUSERS\t", properties, re.M), properties
+
+    with Installer() as wine:
+        log = wine.msiexec("/i", windows_path(MSI))
+        # No runtime in a plain prefix: it installs all the same and says where the runtime is.
+        assert "needs the WebView2 Runtime" in log and DOWNLOAD_PAGE in log, log[-3000:]
+        assert filecmp.cmp(wine.program(), TAVIQ, shallow=False)
+
+        link = shortcut(wine.path("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                                  "TAVIQ.lnk"))
+        assert link["target"] == wine.installed_program(), link
+        icon = link["icon"].replace("C:\\", os.path.join(wine.prefix, "drive_c") + "/").replace("\\", "/")
+        assert filecmp.cmp(icon, ICON, shallow=False), link
+
+        entries = wine.entries()
+        assert len(entries) == 1, entries
+        (code, entry), = entries.items()
+        assert (entry["DisplayName"], entry["Publisher"], entry["DisplayVersion"]) == ("TAVIQ", "Oren Valtis",
+                                                                                      VERSION), entry
+        installed_kib = (os.path.getsize(TAVIQ) + 1023) // 1024
+        assert int(entry["Size"]) == installed_kib, entry
+        # The entry's icon is the product's, which the installer keeps in its own folder.
+        product_icon = subprocess.run(["wine", "reg", "query", r"HKCU\Software\Microsoft\Installer\Products", "/s",
+                                       "/v", "ProductIcon"], env=wine.env, capture_output=True, text=True).stdout
+        assert f"{code}\\program.ico" in product_icon, product_icon
+
+        # The machine's approval key, as Explorer makes it, so that the program writes both values.
+        wine.reg("add", f"HKLM\\{APPROVAL}", "/f")
+        wine.install_runtime()
+        taviq = wine.start_installed()
+        wine.choose(2)  # room, lees, boot
+        # Under Wine the machine's key is writable, so that is where the program registers itself.
+        command = f'"{wine.installed_program()}" --hidden'
+        wine.until(lambda: (wine.values(f"HKLM\\{RUN}") or {}).get("TAVIQ") == command, timeout=20,
+                   what=f"the run value {command}")
+        assert (wine.values(f"HKLM\\{APPROVAL}") or {}).get("TAVIQ") == "020000000000000000000000"
+        assert os.path.isdir(wine.profile())
+
+        # Both start-at-login places of both hives, with a neighbour that is not TAVIQ's.
+        for hive in ("HKLM", "HKCU"):
+            for key in (RUN, APPROVAL):
+                wine.reg("add", f"{hive}\\{key}", "/v", "Neighbour", "/t", "REG_SZ", "/d", "kept", "/f")
+        # A registration left in the user's hive, as an ordinary user's TAVIQ writes it on Windows.
+        wine.reg("add", f"HKCU\\{RUN}", "/v", "TAVIQ", "/t", "REG_SZ", "/d", "old", "/f")
+        wine.reg("add", f"HKCU\\{APPROVAL}", "/v", "TAVIQ", "/t", "REG_BINARY", "/d", "020000000000000000000000",
+                 "/f")
+
+        # Removed while it runs: the program is asked to close first and ends as after Quit.
+        wine.msiexec("/x", code)
+        assert taviq.wait(30) == 0
+        assert not os.path.exists(os.path.dirname(wine.program())), os.listdir(os.path.dirname(wine.program()))
+        assert not os.path.exists(wine.path("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
+                                            "TAVIQ.lnk"))
+        assert wine.entries() == {}
+        for hive in ("HKLM", "HKCU"):
+            for key in (RUN, APPROVAL):
+                left = {name: value for name, value in wine.values(f"{hive}\\{key}").items() if name != "(Default)"}
+                assert left == {"Neighbour": "kept"}, (hive, key, left)
+        # The site profile is the user's data.
+        assert os.path.isdir(wine.profile())
+
+
+def test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices():
+    major, minor, patch = map(int, VERSION.split("."))
+    older_version = f"{major}.{minor}.{patch - 1}" if patch else f"{major}.{minor - 1}.99" if minor else \
+        f"{major - 1}.99.99"
+    with tempfile.TemporaryDirectory(prefix="taviq-older-msi-") as folder:
+        older = os.path.join(folder, f"TAVIQ-{older_version}-x64.msi")
+        subprocess.run([*MAKE_MSI, "--version", older_version, "--output", older], check=True)
+        with Installer() as wine:
+            wine.install_runtime()
+            log = wine.msiexec("/i", windows_path(older))
+            # An installed runtime: no word about it.
+            assert "needs the WebView2 Runtime" not in log
+            (older_code, entry), = wine.entries().items()
+            assert entry["DisplayVersion"] == older_version
+            taviq = wine.start_installed()
+            wine.choose(2)
+            wine.until(wine.run_value, what="the run value")
+            command = wine.run_value()
+
+            wine.msiexec("/i", windows_path(MSI))
+            assert taviq.wait(30) == 0, "the running copy was not asked to close"
+            entries = wine.entries()
+            assert len(entries) == 1 and older_code not in entries, entries
+            (_, entry), = entries.items()
+            assert entry["DisplayVersion"] == VERSION, entry
+            assert filecmp.cmp(wine.program(), TAVIQ, shallow=False)
+            assert wine.run_value() == command
+            assert os.path.isdir(wine.profile())
+
+
+if __name__ == "__main__":
+    main([test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile,
+          test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices])
