@@ -16,6 +16,8 @@ set(TAVIQ_UPGRADE_CODE "68B1AA70-4DD1-4B49-B369-B68244994D28")
 set(TAVIQ_PACKAGE_NAME "taviq")  # the executable's name
 # The package's description, for whoever lists the package; the program itself never shows it.
 set(TAVIQ_DESCRIPTION "The room of Oren Valtis at orenvaltis.com, as a program of its own")
+# The same in a package list's short form: a phrase after the name, with no article in front.
+set(TAVIQ_SUMMARY "Room of Oren Valtis as a desktop program")
 # Every file of the front-end folder becomes the asset table; relative to this file.
 set(TAVIQ_FRONTEND_DIR "../app")
 # The bundle's icons, in order; the last is compiled into the executable as the program icon.
