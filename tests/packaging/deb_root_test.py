@@ -11,6 +11,7 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -22,8 +23,9 @@ DEB, CACHE = sys.argv[1], os.path.abspath(sys.argv[2])
 PACKAGE = os.path.basename(DEB).split("_")[0]
 
 # A private mount namespace: the root is bind-mounted onto itself (the web engine's sandbox needs
-# "/" to be a mount point), with the kernel's file systems and the shared package cache. The mounts
-# end with the command.
+# "/" to be a mount point), with the kernel's file systems, the shared package cache, and the
+# machine's /tmp, where the test's X display and session bus have their sockets. The mounts end
+# with the command.
 ENTER = r"""
 set -e
 root=$1 archives=$2
@@ -33,6 +35,7 @@ mount -t proc proc "$root/proc"
 mount --rbind /dev "$root/dev"
 mount --rbind /sys "$root/sys"
 mount --bind "$archives" "$root/var/cache/apt/archives"
+mount --bind /tmp "$root/tmp"
 exec chroot "$root" "$@"
 """
 
@@ -139,7 +142,8 @@ def test_install_run_and_purge(root):
         os.makedirs(root.file("/run/user/0"), mode=0o700, exist_ok=True)
         taviq = session.start(*root.command("env", "-i", *env, "taviq"))
         item = session.registered_item(timeout=120)
-        assert item, "the installed program registered no tray icon"
+        assert item, ("the installed program registered no tray icon",
+                      taviq.poll() is not None and taviq.communicate()[1][-3000:])
         assert wait_until(lambda: session.site.reports("load"), timeout=120), "the demo page did not load"
         assert session.mapped_window("Oren Valtis")
 
@@ -161,6 +165,8 @@ def test_install_run_and_purge(root):
 
 
 def main():
+    # A termination (CTest's time-out) still removes the root.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     if os.geteuid() != 0:
         print("SKIP: a root of its own needs root's rights (mount, chroot)")
         return 77

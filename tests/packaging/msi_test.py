@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from harness import Wine, main  # noqa: E402
+from harness import Wine, main, windows_path  # noqa: E402
 
 MSI, TAVIQ, ICON, PROBE, RUNTIME = sys.argv[1:6]
 MAKE_MSI = sys.argv[6:]
@@ -27,10 +27,6 @@ STABLE_CLIENT = "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 RUN = r"Software\Microsoft\Windows\CurrentVersion\Run"
 APPROVAL = r"Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
-
-
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def shortcut(path):
