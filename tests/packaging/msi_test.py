@@ -20,7 +20,6 @@ from harness import Wine, main, windows_path  # noqa: E402
 MSI, TAVIQ, ICON, PROBE, RUNTIME = sys.argv[1:6]
 MAKE_MSI = sys.argv[6:]
 VERSION = re.search(r"-(\d+\.\d+\.\d+)-x64\.msi$", MSI).group(1)
-CALLBACK, WM_RBUTTONUP = "0x8001", "0x205"
 RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
 DOWNLOAD_PAGE = "https://developer.microsoft.com/microsoft-edge/webview2/consumer/"
 STABLE_CLIENT = "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
@@ -128,16 +127,6 @@ class Installer(Wine):
         self.until(lambda: self.run(PROBE, "tray-icon", "exists") == "present", timeout=20, what="the tray icon")
         return taviq
 
-    def choose(self, steps):
-        """Opens the tray menu and chooses the entry `steps` below the first one, by keyboard."""
-        self.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_RBUTTONUP)
-        line = self.until(lambda: (lambda found: found if found.startswith("visible=1") else "")(
-            self.run(PROBE, "window", "#32768")), what="tray menu")
-        left, top = map(int, re.search(r"frame=(-?\d+),(-?\d+)", line).groups())
-        subprocess.run(["xdotool", "mousemove", str(left + 15), str(top + 10)], env=self.env, check=True)
-        time.sleep(0.3)
-        subprocess.run(["xdotool", "key", *(["Down"] * steps), "Return"], env=self.env, check=True)
-
     def run_value(self):
         """The start-at-login command line, in whichever hive the program could write."""
         for hive in ("HKLM", "HKCU"):
@@ -186,7 +175,7 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         wine.reg("add", f"HKLM\\{APPROVAL}", "/f")
         wine.install_runtime()
         taviq = wine.start_installed()
-        wine.choose(2)  # room, lees, boot
+        wine.choose_from_tray(PROBE, 2)  # room, lees, boot
         # Under Wine the machine's key is writable, so that is where the program registers itself.
         command = f'"{wine.installed_program()}" --hidden'
         wine.until(lambda: (wine.values(f"HKLM\\{RUN}") or {}).get("TAVIQ") == command, timeout=20,
@@ -233,7 +222,7 @@ def test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices():
             (older_code, entry), = wine.entries().items()
             assert entry["DisplayVersion"] == older_version
             taviq = wine.start_installed()
-            wine.choose(2)
+            wine.choose_from_tray(PROBE, 2)
             wine.until(wine.run_value, what="the run value")
             command = wine.run_value()
 

@@ -168,6 +168,16 @@ class Wine:
                 found.append(arguments)
         return found
 
+    def choose_from_tray(self, probe, steps):
+        """Opens TAVIQ's tray menu and chooses the entry `steps` below the first one, by keyboard."""
+        self.run(probe, "post", "taviq-tray", "0x8001", "1", "0x205")  # the icon's callback, WM_RBUTTONUP
+        line = self.until(lambda: (lambda found: found if found.startswith("visible=1") else "")(
+            self.run(probe, "window", "#32768")), what="tray menu")
+        left, top = map(int, re.search(r"frame=(-?\d+),(-?\d+)", line).groups())
+        subprocess.run(["xdotool", "mousemove", str(left + 15), str(top + 10)], env=self.env, check=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", *(["Down"] * steps), "Return"], env=self.env, check=True)
+
     def until(self, condition, timeout=10, what="condition"):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:

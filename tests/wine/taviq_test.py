@@ -4,7 +4,6 @@ start, Quit and Restart, a web view that fails late, and the window at two displ
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 
@@ -15,7 +14,7 @@ EXE, PROBE, RUNTIME = sys.argv[1], sys.argv[2], sys.argv[3]
 RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
 CALLBACK = "0x8001"  # the tray icon's callback message
 WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE, SC_MINIMIZE = "0x10", "0x112", "0xF060", "0xF020"
-WM_LBUTTONUP, WM_RBUTTONUP = "0x202", "0x205"
+WM_LBUTTONUP = "0x202"
 
 
 class Taviq(Wine):
@@ -36,15 +35,6 @@ class Taviq(Wine):
         return self.until(lambda: (lambda state: state if state and visible in (None, state["visible"]) else None)(
             self.window("taviq-window")), what=f"main window (visible={visible})")
 
-    def choose(self, steps):
-        """Opens the tray menu and chooses the entry `steps` below the first one, by keyboard."""
-        self.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_RBUTTONUP)
-        line = self.until(lambda: (lambda found: found if found.startswith("visible=1") else "")(
-            self.run(PROBE, "window", "#32768")), what="tray menu")
-        left, top = map(int, re.search(r"frame=(-?\d+),(-?\d+)", line).groups())
-        subprocess.run(["xdotool", "mousemove", str(left + 15), str(top + 10)], env=self.env, check=True)
-        time.sleep(0.3)
-        subprocess.run(["xdotool", "key", *(["Down"] * steps), "Return"], env=self.env, check=True)
 
 
 def test_window_is_the_room_and_a_close_request_hides_it():
@@ -93,7 +83,7 @@ def test_quit_ends_with_status_0_while_hidden():
     with Taviq() as wine:
         taviq = wine.start(EXE, "--hidden")
         wine.main_window(visible=False)
-        wine.choose(4)  # room, lees, boot, restart, quit
+        wine.choose_from_tray(PROBE, 4)  # room, lees, boot, restart, quit
         assert taviq.wait(30) == 0
 
 
@@ -102,7 +92,7 @@ def test_restart_leaves_one_new_process_with_the_same_arguments():
         taviq = wine.start(EXE, "--hidden", "two words")
         wine.main_window(visible=False)
         old = wine.window(*RECEIVER)["pid"]
-        wine.choose(3)
+        wine.choose_from_tray(PROBE, 3)
         assert taviq.wait(30) == 0
         wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
         assert not wine.main_window()["visible"]
@@ -118,7 +108,7 @@ def test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy():
         # A handle to the claim's mutex, held open across the restart as a copy starting then would.
         holder = wine.start(PROBE, "hold-mutex", "com.orenvaltis.taviq-sim", "3000")
         holder.expect(r"^holding$")
-        wine.choose(3)
+        wine.choose_from_tray(PROBE, 3)
         assert taviq.wait(30) == 0
         wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
         assert holder.wait(30) == 0
@@ -138,7 +128,7 @@ def test_restart_that_cannot_start_a_copy_keeps_this_one():
         wine.main_window(visible=True)
         running = wine.window(*RECEIVER)["pid"]
         os.remove(copy)
-        wine.choose(3)
+        wine.choose_from_tray(PROBE, 3)
         time.sleep(3)
         assert taviq.alive() and wine.window(*RECEIVER)["pid"] == running
         assert wine.run(PROBE, "tray-icon", "exists") == "present"
