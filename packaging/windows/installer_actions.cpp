@@ -77,9 +77,8 @@ bool client_is_installed(HKEY hive, DWORD view, std::wstring_view client) {
     Path folder;
     DWORD size = sizeof(wchar_t) * (MAX_PATH * 4 - 1);
     if (!key.ok() || RegGetValueW(hive, key.c_str(), L"EBWebView", RRF_RT_REG_SZ | view, nullptr, folder.data(),
-                                  &size) != ERROR_SUCCESS) {
+                                  &size) != ERROR_SUCCESS)
         return false;
-    }
     folder.set_length(size < sizeof(wchar_t) ? 0 : size / sizeof(wchar_t) - 1);
     auto trimmed = folder.view();
     while (!trimmed.empty() && (trimmed.back() == L'\\' || trimmed.back() == L'/'))
@@ -110,10 +109,9 @@ bool another_version_installed(MSIHANDLE install) {
     if (MsiGetPropertyW(install, L"ProductCode", own, &size) != ERROR_SUCCESS)
         return false;
     wchar_t product[39]{};
-    for (DWORD index = 0; MsiEnumRelatedProductsW(upgrade_code, 0, index, product) == ERROR_SUCCESS; ++index) {
+    for (DWORD index = 0; MsiEnumRelatedProductsW(upgrade_code, 0, index, product) == ERROR_SUCCESS; ++index)
         if (CompareStringOrdinal(product, -1, own, -1, TRUE) != CSTR_EQUAL)
             return true;
-    }
     return false;
 }
 
@@ -143,12 +141,10 @@ extern "C" __declspec(dllexport) UINT __stdcall close_running_program(MSIHANDLE 
 // The program's own search of the installed runtime, machine-wide and then the user's: a warning,
 // which the user sees as a message box and a quiet installation writes to its log.
 extern "C" __declspec(dllexport) UINT __stdcall check_web_view_runtime(MSIHANDLE install) {
-    for (auto client : taviq::shell::win32::channel_clients) {
+    for (auto client : taviq::shell::win32::channel_clients)
         if (client_is_installed(HKEY_LOCAL_MACHINE, RRF_SUBKEY_WOW6432KEY, client) ||
-            client_is_installed(HKEY_CURRENT_USER, 0, client)) {
+            client_is_installed(HKEY_CURRENT_USER, 0, client))
             return ERROR_SUCCESS;
-        }
-    }
     report(install, static_cast<INSTALLMESSAGE>(INSTALLMESSAGE_WARNING | MB_OK | MB_ICONWARNING),
            runtime_missing);
     return ERROR_SUCCESS;
