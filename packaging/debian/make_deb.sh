@@ -1,9 +1,10 @@
 #!/bin/sh
-# make_deb.sh NAME IDENTIFIER PROGRAM GENERATED ICONS OUTPUT
-# The Debian package: the program, its desktop entry, AppStream metadata and icons laid out as
-# installed, the dependencies computed from the program's libraries, and no maintainer scripts.
+# make_deb.sh NAME IDENTIFIER PROGRAM EXTENSION GENERATED ICONS OUTPUT
+# The Debian package: the program and its web process extension, its desktop entry, AppStream
+# metadata and icons laid out as installed, the dependencies computed from the libraries both
+# link, and no maintainer scripts.
 set -eu
-name=$1 id=$2 program=$3 generated=$4 icons=$5 output=$6
+name=$1 id=$2 program=$3 extension=$4 generated=$5 icons=$6 output=$7
 umask 022
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -11,7 +12,10 @@ trap 'rm -rf "$work"' EXIT
 root=$work/debian/$name
 
 install -D -m 0755 "$program" "$root/usr/bin/$name"
-strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/$name"
+# The program looks for its extension in lib/NAME/web-process-extensions beside its bin folder.
+extension_file=usr/lib/$name/web-process-extensions/$(basename "$extension")
+install -D -m 0644 "$extension" "$root/$extension_file"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/bin/$name" "$root/$extension_file"
 install -D -m 0644 "$generated/desktop" "$root/usr/share/applications/$id.desktop"
 install -D -m 0644 "$generated/metainfo.xml" "$root/usr/share/metainfo/$id.metainfo.xml"
 hicolor=$root/usr/share/icons/hicolor
@@ -29,7 +33,7 @@ cp "$generated/control" "$generated/changelog" "$work/debian/"
 mkdir -m 0755 "$root/DEBIAN"
 (
   cd "$work"
-  dpkg-shlibdeps -Tdebian/substvars "debian/$name/usr/bin/$name"
+  dpkg-shlibdeps -Tdebian/substvars "debian/$name/usr/bin/$name" "debian/$name/$extension_file"
   dpkg-gencontrol "-p$name" "-Pdebian/$name" -Tdebian/substvars -fdebian/files
   cd "debian/$name"
   find usr -type f -exec md5sum {} + | LC_ALL=C sort -k2 >DEBIAN/md5sums
