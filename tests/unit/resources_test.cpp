@@ -20,9 +20,10 @@ std::string read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(AssetTable, HoldsExactlyTheStartPage) {
-    ASSERT_EQ(program_assets.assets.size(), 1u);
-    EXPECT_EQ(program_assets.assets[0].key, "/index.html");
+TEST(AssetTable, HoldsTheStartPageAndTheWaitingPage) {
+    ASSERT_EQ(program_assets.assets.size(), 2u);
+    EXPECT_EQ(find_program_asset("/waiting.html"), read_file(TAVIQ_APP_DIR "/waiting.html"));
+    EXPECT_NE(find_program_asset("/waiting.html")->find("href=\"{{ADDRESS}}\""), std::string::npos);
 
     const std::string page = read_file(TAVIQ_APP_DIR "/index.html");
     EXPECT_EQ(find_program_asset("/index.html"), page);
