@@ -79,14 +79,16 @@ class _Server(http.server.ThreadingHTTPServer):
 class DemoSite:
     """The home origin and the other origin, each an HTTP server on 127.0.0.1."""
 
-    def __init__(self, home_root=os.path.join(HERE, "site"), other_root=os.path.join(HERE, "other"), handler=None):
+    def __init__(self, home_root=os.path.join(HERE, "site"), other_root=os.path.join(HERE, "other"), handler=None,
+                 port=0):
+        """`port`: the home origin's, when a test needs it fixed before the site is up."""
         self.home_root = os.path.realpath(home_root)
         self.other_root = os.path.realpath(other_root)
         self._lock = threading.Lock()
         self._log = []
         self._servers = []
-        for kind in ("home", "other"):
-            server = _Server(("127.0.0.1", 0), handler or _Handler)
+        for kind, number in (("home", port), ("other", 0)):
+            server = _Server(("127.0.0.1", number), handler or _Handler)
             server.site = self
             server.kind = kind
             self._servers.append(server)

@@ -21,12 +21,14 @@ PageStep now(Action action) {
 
 TEST(PageKeeper, WaitsForTheNetworkWithAGrowingDelayUntilALoadSucceeds) {
     PageKeeper keeper;
-    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 10s), (PageStep{Action::ShowWaitingPage, room, 13s}));
+    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 10s),
+              (PageStep{Action::ShowWaitingPage, room, 13s}));
     EXPECT_TRUE(keeper.waiting_for_network());
 
     EXPECT_EQ(keeper.timer_fired(12s), none(13s)) << "a timer that fires early changes nothing";
     EXPECT_EQ(keeper.timer_fired(13s), (PageStep{Action::Load, room, std::nullopt}));
-    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 14s), (PageStep{Action::ShowWaitingPage, room, 20s}));
+    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 14s),
+              (PageStep{Action::ShowWaitingPage, room, 20s}));
     EXPECT_EQ(keeper.timer_fired(20s), (PageStep{Action::Load, room, std::nullopt}));
     EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 21s).wake_at, 33s);
 
@@ -42,11 +44,13 @@ TEST(PageKeeper, AnotherAddressStartsItsOwnWait) {
     PageKeeper keeper;
     keeper.load_failed(room, LoadFailure::Network, 0s);
     keeper.timer_fired(3s);
-    EXPECT_EQ(keeper.load_failed(read, LoadFailure::Network, 4s), (PageStep{Action::ShowWaitingPage, read, 7s}));
+    EXPECT_EQ(keeper.load_failed(read, LoadFailure::Network, 4s),
+              (PageStep{Action::ShowWaitingPage, read, 7s}));
 }
 
 TEST(PageKeeper, LeavesOtherFailuresToTheEngineAndEndsAWaitOnThem) {
-    for (auto failure : {LoadFailure::Certificate, LoadFailure::Http, LoadFailure::Cancelled, LoadFailure::Other}) {
+    for (auto failure :
+         {LoadFailure::Certificate, LoadFailure::Http, LoadFailure::Cancelled, LoadFailure::Other}) {
         SCOPED_TRACE(static_cast<int>(failure));
         PageKeeper keeper;
         EXPECT_EQ(keeper.load_failed(room, failure, 0s), none());
@@ -61,7 +65,8 @@ TEST(PageKeeper, LeavesOtherFailuresToTheEngineAndEndsAWaitOnThem) {
 
 TEST(PageKeeper, RetriesAtOnceWhenTheNetworkMayBeBackOrTheWindowComesBack) {
     using Event = PageStep (PageKeeper::*)();
-    for (Event event : {&PageKeeper::connectivity_changed, &PageKeeper::window_shown, &PageKeeper::script_requested}) {
+    for (Event event :
+         {&PageKeeper::connectivity_changed, &PageKeeper::window_shown, &PageKeeper::script_requested}) {
         PageKeeper keeper;
         EXPECT_EQ((keeper.*event)(), none()) << "nothing to retry";
         keeper.load_failed(room, LoadFailure::Network, 0s);
@@ -84,7 +89,8 @@ TEST(PageKeeper, RecoversFromACrashAtOnceAndThenAfterAGrowingDelay) {
     PageKeeper keeper;
     EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 100s), now(Action::Reload));
     EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 101s), none(102s));
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 101500ms), none(102s)) << "still one recovery";
+    EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 101500ms), none(102s))
+        << "still one recovery";
     EXPECT_EQ(keeper.timer_fired(102s), now(Action::Reload));
     EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 103s), none(105s));
     EXPECT_EQ(keeper.engine_failed(EngineFailure::BrowserProcessEnded, 104s), none(105s));

@@ -16,8 +16,10 @@ TEST(WaitingPage, LinksTheAddressItWaitsFor) {
     };
     const Case cases[] = {
         {"https://orenvaltis.com/?taviqapp", "<a href=\"https://orenvaltis.com/?taviqapp\">again</a>"},
-        {"https://orenvaltis.com/?a=1&b=2#it's", "<a href=\"https://orenvaltis.com/?a=1&amp;b=2#it&#39;s\">again</a>"},
-        {"https://orenvaltis.com/?\"><script>", "<a href=\"https://orenvaltis.com/?%22%3E%3Cscript%3E\">again</a>"},
+        {"https://orenvaltis.com/?a=1&b=2#it's",
+         "<a href=\"https://orenvaltis.com/?a=1&amp;b=2#it&#39;s\">again</a>"},
+        {"https://orenvaltis.com/?\"><script>",
+         "<a href=\"https://orenvaltis.com/?%22%3E%3Cscript%3E\">again</a>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);

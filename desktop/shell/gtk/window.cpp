@@ -59,6 +59,8 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     decide_policy_ = SignalConnection(view, "decide-policy", &on_decide_policy, this);
     create_ = SignalConnection(view, "create", &on_create, this);
     show_notification_ = SignalConnection(view, "show-notification", &on_show_notification, this);
+    recovery_ = std::make_unique<PageRecovery>(view, services_.assets, *services_.system,
+                                               [this](const std::string& address) { load(address); });
 
     load(options_.first_address.href());
     if (options_.visibility == Visibility::Shown)
@@ -66,6 +68,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
 }
 
 WebWindow::~WebWindow() {
+    recovery_.reset();
     g_object_set_data(G_OBJECT(view_.get()), window_key, nullptr);
     realize_.disconnect();
     close_request_.disconnect();
@@ -99,6 +102,7 @@ void WebWindow::held_navigation(const std::string& address) {
 
 Result<> WebWindow::show() {
     gtk_widget_set_visible(GTK_WIDGET(window_.get()), TRUE);
+    recovery_->window_shown();
     return {};
 }
 
@@ -123,12 +127,15 @@ Result<> WebWindow::set_focus() {
 }
 
 Result<> WebWindow::eval(std::string_view script) {
+    if (!recovery_->script_may_run())
+        return {};
     webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
     return {};
 }
 
 Result<> WebWindow::navigate(const url::Url& address) {
+    recovery_->navigation_requested();
     load(address.href());
     return {};
 }

@@ -12,6 +12,7 @@
 #include "downloads.hpp"
 #include "gobject.hpp"
 #include "notifications.hpp"
+#include "page_recovery.hpp"
 #include "permissions.hpp"
 #include "taviq/shell/window.hpp"
 
@@ -32,6 +33,9 @@ struct WindowServices {
     std::function<bool()> tray_host_present;
     // The mark of the program's own loads, shared with the web process extension.
     std::string own_load_token;
+    // The embedded files, for the waiting page, and the clock that recovery is timed by.
+    AssetLookup assets;
+    const System* system = nullptr;
 };
 
 // A GtkApplicationWindow filled by one WebKitWebView.
@@ -80,6 +84,7 @@ private:
     SignalConnection decide_policy_;
     SignalConnection create_;
     SignalConnection show_notification_;
+    std::unique_ptr<PageRecovery> recovery_;
 };
 
 }  // namespace taviq::shell::gtk
