@@ -1,29 +1,20 @@
 """TAVIQ stays up on Linux: a web process killed under the page, a site that is not up yet, and
 failures that waiting does not mend. The real program and web engine, and servers on 127.0.0.1."""
-import http.server
 import os
 import shutil
 import signal
-import socket
-import ssl
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 
 from harness import Session, wait_until
+from servers import Answering, Refusing, free_port, self_signed_tls
 from server import DemoSite
 
 PROGRAM = os.environ["TAVIQ_PROGRAM"]
 TITLE = "Oren Valtis"
 WAITING_BACKGROUND = (0xF3, 0xF1, 0xEC)  # the waiting page's
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def descendants(root):
@@ -60,78 +51,6 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-class Answering(http.server.ThreadingHTTPServer):
-    """Answers every request with one status, counting them."""
-    daemon_threads = True
-
-    def __init__(self, status, tls=None):
-        server = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-            def do_GET(self):
-                server.requests += 1
-                body = b"<!doctype html><title>answer</title><p>answer"
-                self.send_response(status)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-        super().__init__(("127.0.0.1", 0), Handler)
-        self.requests = 0
-        self.connections = 0
-        self.tls = tls
-        threading.Thread(target=self.serve_forever, daemon=True).start()
-
-    def get_request(self):
-        connection, address = super().get_request()
-        self.connections += 1
-        if self.tls:
-            connection = self.tls.wrap_socket(connection, server_side=True, do_handshake_on_connect=False)
-        return connection, address
-
-    def handle_error(self, request, client_address):
-        pass  # a client that refuses the certificate ends the handshake
-
-    def close(self):
-        self.shutdown()
-        self.server_close()
-
-
-class Refusing:
-    """A port whose every connection is taken and closed at once, as a site that is not up yet; it
-    counts the attempts, so that a test knows when the program has tried."""
-
-    def __init__(self):
-        self.socket = socket.socket()
-        self.socket.bind(("127.0.0.1", 0))
-        self.socket.listen(16)
-        self.port = self.socket.getsockname()[1]
-        self.attempts = 0
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
-
-    def _serve(self):
-        while True:
-            try:
-                connection, _ = self.socket.accept()
-            except OSError:
-                return
-            self.attempts += 1
-            connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\1\0\0\0\0\0\0\0")
-            connection.close()
-
-    def close(self):
-        if self.socket.fileno() < 0:
-            return
-        self.socket.shutdown(socket.SHUT_RDWR)
-        self.socket.close()
-        self.thread.join(10)
 
 
 class StayingUpTest(unittest.TestCase):
@@ -242,11 +161,7 @@ class NetworkTest(StayingUpTest):
     def test_a_bad_certificate_is_not_retried(self):
         folder = tempfile.mkdtemp(prefix="taviq-tls-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        key, certificate = os.path.join(folder, "key.pem"), os.path.join(folder, "certificate.pem")
-        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                        certificate, "-days", "2", "-subj", "/CN=127.0.0.1"], check=True, capture_output=True)
-        tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        tls.load_cert_chain(certificate, key)
+        tls = self_signed_tls(folder)
         server = Answering(200, tls)
         self.addCleanup(server.close)
         self.start("https://127.0.0.1:%d/" % server.server_address[1])

@@ -47,6 +47,20 @@ TEST(RetryDelay, StartsAtThreeSecondsAndDoublesUpToAMinute) {
     }
 }
 
+TEST(TrayRetryDelay, DoublesFromASecondToHalfAMinuteForAboutEightMinutes) {
+    const std::pair<unsigned, std::optional<std::chrono::milliseconds>> cases[] = {
+        {0, std::nullopt}, {1, 1s}, {2, 2s}, {3, 4s}, {5, 16s}, {6, 30s}, {20, 30s}, {21, std::nullopt},
+    };
+    for (const auto& [refusals, wait] : cases) {
+        SCOPED_TRACE(refusals);
+        EXPECT_EQ(tray_retry_delay(refusals), wait);
+    }
+    std::chrono::milliseconds total{0};
+    for (unsigned refusals = 1; tray_retry_delay(refusals); ++refusals)
+        total += *tray_retry_delay(refusals);
+    EXPECT_EQ(total, 1s + 2s + 4s + 8s + 16s + 15 * 30s);
+}
+
 TEST(RecoveryFor, ReloadsALostPageAndRecreatesALostEngine) {
     EXPECT_EQ(recovery_for(EngineFailure::PageProcessEnded), Recovery::Reload);
     EXPECT_EQ(recovery_for(EngineFailure::BrowserProcessEnded), Recovery::Recreate);

@@ -39,6 +39,10 @@ def facts_interfaces(text):
         if not methods:
             sys.exit(f"facts file: no method table for {name}")
         interfaces[name] = (iid[1].lower(), methods)
+    # The table of the other handler interfaces: each has Invoke alone, at slot 3.
+    for row in re.finditer(r"^\| (ICoreWebView2\w+Handler) \| `([0-9a-f-]{36})` \| ([^|]+) \|", text, re.M):
+        types = [normalize_type(t) for t in re.findall(r"`([^`]+)`", row[3])]
+        interfaces.setdefault(row[1], (row[2].lower(), [("Invoke", types)]))
     return interfaces
 
 

@@ -8,6 +8,11 @@
 //   probe tray-icon exists|delete [HWND]  the tray window's icon in the notification area (of the
 //                                       window HWND, which may be gone, if given)
 //   probe taskbar-created               broadcasts "TaskbarCreated"
+//   probe refusing-tray MILLISECONDS    a notification area that is not ready: a window of the class
+//                                       Wine's shell sends icons to, found before Wine's own, that
+//                                       refuses every icon ("refusing", then "refused" for each, on
+//                                       stderr); then it goes and "TaskbarCreated" is broadcast, as
+//                                       when the desktop's shell has come up
 //   probe menu                          the entries of the open popup menu
 //   probe tooltip                       the text of the tooltip on show
 //   probe foreground                    the class of the foreground window
@@ -51,6 +56,25 @@ NOTIFYICONDATAW tray_icon(HWND window) {
     data.hWnd = window;
     data.uID = 1;
     return data;
+}
+
+LRESULT CALLBACK refusing_tray(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COPYDATA) {
+        std::fprintf(stderr, "refused\n");
+        std::fflush(stderr);
+        return FALSE;
+    }
+    if (message == WM_TIMER) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void broadcast_taskbar_created() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_NORMAL, 5000,
+                        &result);
 }
 
 }  // namespace
@@ -136,10 +160,29 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"taskbar-created") {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_NORMAL, 5000,
-                            &result);
+        broadcast_taskbar_created();
         std::printf("sent\n");
+        return 0;
+    }
+    if (command == L"refusing-tray" && argc >= 3) {
+        WNDCLASSW tray_class{};
+        tray_class.lpfnWndProc = refusing_tray;
+        tray_class.hInstance = GetModuleHandleW(nullptr);
+        tray_class.lpszClassName = L"Shell_TrayWnd";
+        RegisterClassW(&tray_class);
+        HWND tray = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Shell_TrayWnd", L"", WS_POPUP, 0, 0, 0,
+                                    0, nullptr, nullptr, tray_class.hInstance, nullptr);
+        if (tray == nullptr || FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr) != tray)
+            return fail("shadowed");
+        std::fprintf(stderr, "refusing\n");
+        std::fflush(stderr);
+        SetTimer(tray, 1, static_cast<UINT>(number(argv[2])), nullptr);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
+        DestroyWindow(tray);
+        broadcast_taskbar_created();
+        std::fprintf(stderr, "gone\n");
         return 0;
     }
     if (command == L"menu") {

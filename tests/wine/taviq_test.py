@@ -189,13 +189,34 @@ def test_a_profile_folder_that_cannot_be_made_fails_the_start():
         assert wine.window("taviq-window") is None
 
 
+def test_a_notification_area_that_is_not_ready_leaves_the_program_running():
+    with Taviq() as wine:
+        tray = wine.start(PROBE, "refusing-tray", "12000")
+        tray.expect(r"^refusing$", timeout=30)
+        taviq = wine.start(EXE, "--hidden")
+        wine.main_window(visible=False)
+        tray.expect(r"^refused$")
+        tray.expect(r"^refused$")  # and tried again
+        assert taviq.alive()
+        assert wine.run(PROBE, "tray-icon", "exists") == "absent"
+        # Without an icon, a second start is the way back to the window.
+        second = wine.start(EXE)
+        assert second.wait(30) == 0
+        wine.main_window(visible=True)
+        # The area comes up and says so: the icon is there at once, long before the next retry.
+        tray.expect(r"^gone$", timeout=30)
+        wine.until(lambda: wine.run(PROBE, "tray-icon", "exists") == "present", timeout=5, what="icon added")
+        assert taviq.alive() and len(wine.running("taviq.exe")) == 1
+
+
 TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
          test_restart_leaves_one_new_process_with_the_same_arguments,
          test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,
          test_restart_that_cannot_start_a_copy_keeps_this_one,
          test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown, test_the_window_follows_the_display_scale,
-         test_a_profile_folder_that_cannot_be_made_fails_the_start]
+         test_a_profile_folder_that_cannot_be_made_fails_the_start,
+         test_a_notification_area_that_is_not_ready_leaves_the_program_running]
 
 if __name__ == "__main__":
     main(TESTS)

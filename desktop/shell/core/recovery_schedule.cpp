@@ -26,6 +26,14 @@ std::chrono::milliseconds retry_delay(unsigned retries) {
     return doubled(std::chrono::seconds(3), retries);
 }
 
+std::optional<std::chrono::milliseconds> tray_retry_delay(unsigned refusals) {
+    constexpr unsigned attempts = 20;
+    if (refusals == 0 || refusals > attempts)
+        return std::nullopt;
+    return std::min<std::chrono::milliseconds>(doubled(std::chrono::seconds(1), refusals - 1),
+                                               std::chrono::seconds(30));
+}
+
 Recovery recovery_for(EngineFailure failure) {
     switch (failure) {
         case EngineFailure::PageProcessEnded:

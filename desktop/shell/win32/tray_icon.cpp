@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "icons.hpp"
+#include "taviq/shell/recovery_schedule.hpp"
 #include "system_error.hpp"
 #include "taviq/shell/image_scaling.hpp"
 #include "wide_text.hpp"
@@ -17,6 +18,7 @@ constexpr UINT callback_message = WM_APP + 1;
 constexpr UINT icon_id = 1;
 constexpr UINT_PTR leave_timer = 1;
 constexpr UINT leave_check_ms = 100;
+constexpr UINT_PTR add_timer = 2;
 
 NOTIFYICONDATAW icon_data(HWND window) {
     NOTIFYICONDATAW data{};
@@ -73,8 +75,9 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
         return std::unexpected(icon.error());
     tray->icon_ = std::move(*icon);
     tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
-    if (!tray->add())
-        return std::unexpected(system_error("could not add the tray icon"));
+    // At log-on the notification area may not be there yet: the program starts all the same and
+    // the icon comes once the area takes it.
+    tray->add_or_retry();
     return tray;
 }
 
@@ -95,6 +98,16 @@ bool TrayIcon::add() {
     return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
 }
 
+void TrayIcon::add_or_retry() {
+    KillTimer(window_.get(), add_timer);
+    if (add()) {
+        refusals_ = 0;
+        return;
+    }
+    if (const auto wait = tray_retry_delay(++refusals_))
+        SetTimer(window_.get(), add_timer, static_cast<UINT>(wait->count()), nullptr);
+}
+
 LRESULT CALLBACK TrayIcon::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
@@ -108,8 +121,10 @@ LRESULT CALLBACK TrayIcon::procedure(HWND window, UINT message, WPARAM wparam, L
 
 LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == taskbar_created_ && taskbar_created_ != 0) {
-        // The notification area was made anew (the desktop's shell restarted) and has forgotten the icon.
-        add();
+        // The notification area was made anew (the desktop's shell started or restarted) and has
+        // forgotten the icon, or never had it.
+        refusals_ = 0;
+        add_or_retry();
         return 0;
     }
     switch (message) {
@@ -124,6 +139,8 @@ LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             }
             return 0;
         case WM_TIMER:
+            if (wparam == add_timer)
+                add_or_retry();
             if (wparam == leave_timer) {
                 // The icon reports no leave of its own: the pointer is watched while it is over it.
                 NOTIFYICONIDENTIFIER identifier{};

@@ -24,6 +24,8 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     bool add();
+    // Adds the icon, or tries again later while the notification area refuses it.
+    void add_or_retry();
     void report(const TrayEvent& event);
     void on_mouse(UINT mouse_message);
     void show_menu();
@@ -34,6 +36,7 @@ private:
     IconHandle icon_;
     WindowHandle window_;
     UINT taskbar_created_ = 0;
+    unsigned refusals_ = 0;
     bool pointer_inside_ = false;
 };
 

@@ -202,6 +202,7 @@ Result<> WebWindow::show() {
     if (auto ok = alive(); !ok)
         return ok;
     ShowWindow(window_, SW_SHOW);
+    web_view_->shown();
     return {};
 }
 

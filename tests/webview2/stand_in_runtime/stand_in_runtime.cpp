@@ -6,7 +6,9 @@
 // Environment: TAVIQ_STAND_IN_JOURNAL (the journal), TAVIQ_STAND_IN_COMMANDS (the command file),
 // TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports E_FAIL),
 // TAVIQ_STAND_IN_HOLD ("controller": the controller's completion waits for the command
-// complete-controller).
+// complete-controller), TAVIQ_STAND_IN_NETWORK (when set, every navigation completes: an http
+// address on 127.0.0.1 is fetched from its server, an https one is taken to present a certificate
+// the stand-in refuses, any other host is not found, and a page that needs no network loads).
 //
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
@@ -17,15 +19,20 @@
 //   navigation-starting URI proceeded|cancelled | frame-navigation-starting URI proceeded|cancelled
 //   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network|none
 //   get Settings | host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
+//   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | process-failed KIND
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI,
-// resource URI, complete-controller. A program's own Navigate raises NavigationStarting as the runtime does.
+// resource URI, complete-controller, process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND
+// number). A program's own Navigate raises NavigationStarting as the runtime does.
 
+// winsock2.h before windows.h, which would bring the older winsock.h.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +90,72 @@ std::function<void()>& held_controller() {
     return completion;
 }
 
+bool network() {
+    return GetEnvironmentVariableW(L"TAVIQ_STAND_IN_NETWORK", nullptr, 0) > 0;
+}
+
+// How a load of `uri` ends: success (nullopt) or the runtime's error status.
+std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> fetch(const std::wstring& uri) {
+    const auto scheme_end = uri.find(L"://");
+    const std::wstring scheme = scheme_end == std::wstring::npos ? L"" : uri.substr(0, scheme_end);
+    if (scheme != L"http" && scheme != L"https")
+        return std::nullopt;
+    const auto host_start = scheme_end + 3;
+    const auto path_start = uri.find_first_of(L"/?#", host_start);
+    const std::wstring authority = uri.substr(host_start, path_start - host_start);
+    const auto colon = authority.rfind(L':');
+    const std::wstring host = authority.substr(0, colon);
+    const int port =
+        colon == std::wstring::npos ? (scheme == L"https" ? 443 : 80) : _wtoi(authority.c_str() + colon + 1);
+    if (host != L"127.0.0.1" && host != L"taviq.localhost")
+        return COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED;
+    if (host == L"taviq.localhost")
+        return std::nullopt;  // the program's own origin, answered by its filter
+
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    if (!started)
+        return COREWEBVIEW2_WEB_ERROR_STATUS_UNEXPECTED_ERROR;
+    const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        closesocket(connection);
+        return COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT;
+    }
+    if (scheme == L"https") {
+        closesocket(connection);
+        return COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID;
+    }
+    std::string target;
+    for (wchar_t c : path_start == std::wstring::npos ? std::wstring(L"/") : uri.substr(path_start))
+        target += static_cast<char>(c);
+    if (target.front() != '/')
+        target.insert(0, "/");
+    if (const auto fragment = target.find('#'); fragment != std::string::npos)
+        target.erase(fragment);
+    const std::string request = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    send(connection, request.data(), static_cast<int>(request.size()), 0);
+    const DWORD patience = 5000;
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&patience), sizeof(patience));
+    char answer[64] = {};
+    int got = 0;
+    for (int read = 0; got < 12 && (read = recv(connection, answer + got, 12 - got, 0)) > 0;)
+        got += read;
+    closesocket(connection);
+    if (got < 12)
+        return COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET;
+    // "HTTP/1.x NNN": an error status is a failure, though not one of the network.
+    const int status = std::atoi(answer + 9);
+    if (status >= 400)
+        return COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+    return std::nullopt;
+}
+
 HRESULT copy_out(const std::wstring& text, LPWSTR* value) {
     if (!value)
         return E_POINTER;
@@ -97,20 +170,29 @@ std::wstring take(LPWSTR text) {
     return copy;
 }
 
-std::wstring escaped(std::string_view bytes) {
-    std::wstring text;
-    for (char c : bytes) {
-        if (c == '\r') {
-            text += L"\\r";
-        } else if (c == '\n') {
-            text += L"\\n";
-        } else if (c == '\t') {
-            text += L"\\t";
+// Line breaks and tabs written as \r, \n and \t, so that an entry stays one line.
+std::wstring escaped_wide(std::wstring_view text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\r') {
+            out += L"\\r";
+        } else if (c == L'\n') {
+            out += L"\\n";
+        } else if (c == L'\t') {
+            out += L"\\t";
         } else {
-            text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+            out += c;
         }
     }
-    return text;
+    return out;
+}
+
+// Bytes as Latin-1, escaped the same way.
+std::wstring escaped(std::string_view bytes) {
+    std::wstring text;
+    for (char c : bytes)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return escaped_wide(text);
 }
 
 template <class Handler>
@@ -142,7 +224,13 @@ private:
 
 class NavigationArgs final : public NavigationStartingEventArgsStub {
 public:
-    explicit NavigationArgs(std::wstring uri) : uri_(std::move(uri)) {}
+    NavigationArgs(std::wstring uri, UINT64 id) : uri_(std::move(uri)), id_(id) {}
+    HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+        if (!id)
+            return E_POINTER;
+        *id = id_;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
     HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return answer(value, TRUE); }
     HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { return answer(value, FALSE); }
@@ -161,7 +249,49 @@ private:
         return S_OK;
     }
     std::wstring uri_;
+    UINT64 id_;
     BOOL cancel_ = FALSE;
+};
+
+class CompletedArgs final : public shell::win32::ComObject<ICoreWebView2NavigationCompletedEventArgs> {
+public:
+    CompletedArgs(UINT64 id, std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> error) : id_(id), error_(error) {}
+    HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* success) override {
+        if (!success)
+            return E_POINTER;
+        *success = error_ ? FALSE : TRUE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* status) override {
+        if (!status)
+            return E_POINTER;
+        *status = error_.value_or(COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+        if (!id)
+            return E_POINTER;
+        *id = id_;
+        return S_OK;
+    }
+
+private:
+    UINT64 id_;
+    std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> error_;
+};
+
+class ProcessFailedArgs final : public shell::win32::ComObject<ICoreWebView2ProcessFailedEventArgs> {
+public:
+    explicit ProcessFailedArgs(int kind) : kind_(kind) {}
+    HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
+        if (!kind)
+            return E_POINTER;
+        *kind = static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(kind_);
+        return S_OK;
+    }
+
+private:
+    int kind_;
 };
 
 class NewWindowArgs final : public NewWindowRequestedEventArgsStub {
@@ -293,6 +423,32 @@ public:
         });
         return S_OK;
     }
+    HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+        if (!html)
+            return E_INVALIDARG;
+        record({L"navigate-to-string", escaped_wide(html)});
+        later([self = ComPtr<WebView>::share(this)] { self->start_navigation(L"about:blank"); });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Reload() override {
+        record({L"reload"});
+        later([self = ComPtr<WebView>::share(this)] { self->start_navigation(self->source_); });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
+                                                      EventRegistrationToken* token) override {
+        return navigation_completed_.add(L"NavigationCompleted", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override {
+        return navigation_completed_.remove(L"NavigationCompleted", token);
+    }
+    HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                                EventRegistrationToken* token) override {
+        return process_failed_.add(L"ProcessFailed", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override {
+        return process_failed_.remove(L"ProcessFailed", token);
+    }
     HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
                                             ICoreWebView2ExecuteScriptCompletedHandler* done) override {
         record({L"script", text_or_null(script), visibility(parent_)});
@@ -356,14 +512,29 @@ public:
 
     // The test's commands.
     void start_navigation(const std::wstring& uri) {
-        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri));
+        const UINT64 id = ++navigations_;
+        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, id));
         navigation_starting_.raise(this, args.get());
         record({L"navigation-starting", uri, args->cancelled() ? L"cancelled" : L"proceeded"});
-        if (!args->cancelled())
-            source_ = uri;
+        if (args->cancelled())
+            return;
+        source_ = uri;
+        if (network())
+            later([self = ComPtr<WebView>::share(this), uri, id] { self->complete_navigation(uri, id); });
+    }
+    void complete_navigation(const std::wstring& uri, UINT64 id) {
+        const auto error = fetch(uri);
+        record({L"navigation-completed", uri, error ? std::to_wstring(static_cast<int>(*error)) : L"success"});
+        auto args = ComPtr<CompletedArgs>::adopt(new CompletedArgs(id, error));
+        navigation_completed_.raise(this, args.get());
+    }
+    void fail_process(int kind) {
+        record({L"process-failed", std::to_wstring(kind)});
+        auto args = ComPtr<ProcessFailedArgs>::adopt(new ProcessFailedArgs(kind));
+        process_failed_.raise(this, args.get());
     }
     void start_frame_navigation(const std::wstring& uri) {
-        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri));
+        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, ++navigations_));
         frame_navigation_starting_.raise(this, args.get());
         record({L"frame-navigation-starting", uri, args->cancelled() ? L"cancelled" : L"proceeded"});
     }
@@ -396,7 +567,10 @@ private:
     Handlers<ICoreWebView2NavigationStartingEventHandler> frame_navigation_starting_;
     Handlers<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
     Handlers<ICoreWebView2WebResourceRequestedEventHandler> web_resource_requested_;
+    Handlers<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
+    Handlers<ICoreWebView2ProcessFailedEventHandler> process_failed_;
     std::vector<std::wstring> filters_;
+    UINT64 navigations_ = 0;
 };
 
 // The view that the test's commands reach: the last one created.
@@ -516,6 +690,8 @@ void run_command(const std::wstring& line) {
         view->request_new_window(argument);
     } else if (command == L"resource") {
         view->request_resource(argument);
+    } else if (command == L"process-failed") {
+        view->fail_process(_wtoi(argument.c_str()));
     } else {
         record({L"unknown-command", line});
     }

@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "core_web_view2.hpp"
 #include "environment_options.hpp"
 #include "event_registration.hpp"
+#include "page_failures.hpp"
+#include "recovery_events.hpp"
 #include "runtime_discovery.hpp"
 #include "runtime_missing_dialog.hpp"
 #include "taviq/shell/assets.hpp"
+#include "taviq/shell/page_keeper.hpp"
+#include "taviq/shell/waiting_page.hpp"
 #include "wide_text.hpp"
 
 namespace taviq::shell::win32 {
@@ -59,6 +64,15 @@ std::optional<url::Url> reported_address(Args* args) {
     return address;
 }
 
+// The clock the page's recovery is timed by: it counts time asleep, as the system's clock does.
+Instant now() {
+    return std::chrono::milliseconds(GetTickCount64());
+}
+
+bool is_web(const url::Url& address) {
+    return address.scheme() == "http" || address.scheme() == "https";
+}
+
 // The web view's state, shared with the runtime's callbacks, which hold it weakly: a callback that
 // arrives after the view is gone does nothing.
 struct ViewState {
@@ -66,6 +80,19 @@ struct ViewState {
     std::wstring first_address;
     WebViewHooks hooks;
     AssetLookup assets;
+
+    // What starts the runtime again when its browser process is gone.
+    CreateEnvironment create_environment = nullptr;
+    RuntimeKind runtime_kind{};
+    std::wstring user_data_folder;
+    std::wstring browser_arguments;
+
+    PageKeeper keeper;
+    std::unique_ptr<RecoveryEvents> recovery_events;
+    // The page's latest navigation that went ahead, and the last web page it went to.
+    UINT64 navigation_id = 0;
+    std::optional<url::Url> navigation_address;
+    std::optional<url::Url> page;
 
     std::optional<RECT> bounds;
     bool focus_pending = false;
@@ -81,6 +108,16 @@ struct ViewState {
     EventRegistration<ICoreWebView2> navigation_starting;
     EventRegistration<ICoreWebView2> new_window_requested;
     EventRegistration<ICoreWebView2> web_resource_requested;
+    EventRegistration<ICoreWebView2> navigation_completed;
+    EventRegistration<ICoreWebView2> process_failed;
+
+    void detach() {
+        navigation_starting = {};
+        new_window_requested = {};
+        web_resource_requested = {};
+        navigation_completed = {};
+        process_failed = {};
+    }
 };
 
 HRESULT run_script(ICoreWebView2& core, const std::wstring& script) {
@@ -122,6 +159,10 @@ void serve_local(ViewState& state, ICoreWebView2WebResourceRequestedEventArgs& a
         args.put_Response(response.get());
 }
 
+void carry_out(const std::shared_ptr<ViewState>& state, const PageStep& step);
+void navigation_completed(const std::shared_ptr<ViewState>& state,
+                          ICoreWebView2NavigationCompletedEventArgs& args);
+
 // Both hooks and the local origin are in place before the first navigation.
 HRESULT attach(const std::shared_ptr<ViewState>& state) {
     std::weak_ptr<ViewState> weak = state;
@@ -136,8 +177,14 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
                 return S_OK;
             // An address that cannot be parsed is let through.
             const auto target = reported_address(args);
-            if (target && !view->hooks.on_navigation(*target))
+            if (target && !view->hooks.on_navigation(*target)) {
                 args->put_Cancel(TRUE);
+                return S_OK;
+            }
+            args->get_NavigationId(&view->navigation_id);
+            view->navigation_address = target;
+            if (target && is_web(*target))
+                view->page = target;
             return S_OK;
         });
     if (HRESULT result = core.add_NavigationStarting(on_navigation.get(), &token); FAILED(result))
@@ -171,6 +218,29 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
     if (HRESULT result = core.add_WebResourceRequested(on_resource.get(), &token); FAILED(result))
         return result;
     state->web_resource_requested = {state->core, token, &ICoreWebView2::remove_WebResourceRequested};
+
+    auto on_completed = make_callback<ICoreWebView2NavigationCompletedEventHandler>(
+        [weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+            const auto view = weak.lock();
+            if (view && args)
+                navigation_completed(view, *args);
+            return S_OK;
+        });
+    if (HRESULT result = core.add_NavigationCompleted(on_completed.get(), &token); FAILED(result))
+        return result;
+    state->navigation_completed = {state->core, token, &ICoreWebView2::remove_NavigationCompleted};
+
+    auto on_process_failed = make_callback<ICoreWebView2ProcessFailedEventHandler>(
+        [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+            const auto view = weak.lock();
+            COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+            if (view && args && SUCCEEDED(args->get_ProcessFailedKind(&kind)))
+                carry_out(view, view->keeper.engine_failed(engine_failure_of(kind), now()));
+            return S_OK;
+        });
+    if (HRESULT result = core.add_ProcessFailed(on_process_failed.get(), &token); FAILED(result))
+        return result;
+    state->process_failed = {state->core, token, &ICoreWebView2::remove_ProcessFailed};
     return core.AddWebResourceRequestedFilter(local_origin_filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
 }
 
@@ -213,13 +283,101 @@ HRESULT on_environment_created(const std::shared_ptr<ViewState>& state, ICoreWeb
     return environment->CreateCoreWebView2Controller(state->parent, created.get());
 }
 
+HRESULT start_environment(const std::shared_ptr<ViewState>& state) {
+    std::weak_ptr<ViewState> weak = state;
+    auto created = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+        [weak](HRESULT result, ICoreWebView2Environment* environment) {
+            const auto view = weak.lock();
+            if (!view)
+                return S_OK;
+            if (SUCCEEDED(result) && environment)
+                result = on_environment_created(view, environment);
+            if (FAILED(result) || !environment)
+                creation_failed(*view, FAILED(result) ? result : E_NOINTERFACE);
+            return S_OK;
+        });
+    const auto options = make_environment_options(state->browser_arguments);
+    const std::wstring& folder = state->user_data_folder;
+    return state->create_environment(undocumented_first_argument, state->runtime_kind,
+                                     folder.empty() ? nullptr : folder.c_str(), options.get(), created.get());
+}
+
+// The browser process is gone and every view of it: a new environment on the same profile and
+// arguments, and a new view with the same hooks, back on the page it showed.
+void recreate(const std::shared_ptr<ViewState>& state) {
+    state->detach();
+    if (state->controller)
+        state->controller->Close();
+    state->controller = {};
+    state->core = {};
+    state->environment = {};
+    if (state->page) {
+        if (auto address = to_wide(state->page->serialize()))
+            state->first_address = std::move(*address);
+    }
+    if (HRESULT result = start_environment(state); FAILED(result))
+        creation_failed(*state, result);
+}
+
+void navigation_completed(const std::shared_ptr<ViewState>& state,
+                          ICoreWebView2NavigationCompletedEventArgs& args) {
+    UINT64 id = 0;
+    BOOL success = FALSE;
+    COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+    if (FAILED(args.get_NavigationId(&id)) || id != state->navigation_id || !state->navigation_address ||
+        FAILED(args.get_IsSuccess(&success)))
+        return;
+    // Only a page from the network tells that the network is up; the waiting page is a string.
+    if (success) {
+        if (is_web(*state->navigation_address))
+            carry_out(state, state->keeper.load_committed());
+        return;
+    }
+    args.get_WebErrorStatus(&status);
+    carry_out(state, state->keeper.load_failed(*state->navigation_address, load_failure_of(status), now()));
+}
+
+void carry_out(const std::shared_ptr<ViewState>& state, const PageStep& step) {
+    if (state->recovery_events) {
+        std::optional<std::chrono::milliseconds> wait;
+        if (step.wake_at)
+            wait = std::chrono::ceil<std::chrono::milliseconds>(*step.wake_at - now());
+        state->recovery_events->set_timer(wait);
+        state->recovery_events->listen_for_connectivity(state->keeper.waiting_for_network());
+    }
+    if (step.action == PageStep::Action::Recreate) {
+        recreate(state);
+        return;
+    }
+    ICoreWebView2* core = state->core.get();
+    if (!core)
+        return;
+    switch (step.action) {
+        case PageStep::Action::ShowWaitingPage:
+            if (auto page = waiting_page(state->assets, *step.address)) {
+                if (auto html = to_wide(*page))
+                    core->NavigateToString(html->c_str());
+            }
+            break;
+        case PageStep::Action::Load:
+            if (auto address = to_wide(step.address->serialize()))
+                core->Navigate(address->c_str());
+            break;
+        case PageStep::Action::Reload:
+            core->Reload();
+            break;
+        case PageStep::Action::None:
+        case PageStep::Action::Recreate:
+            break;
+    }
+}
+
 class RuntimeWebView final : public WebView {
 public:
     explicit RuntimeWebView(std::shared_ptr<ViewState> state) : state_(std::move(state)) {}
     ~RuntimeWebView() override {
-        state_->navigation_starting = {};
-        state_->new_window_requested = {};
-        state_->web_resource_requested = {};
+        state_->recovery_events.reset();
+        state_->detach();
         if (state_->controller)
             state_->controller->Close();
     }
@@ -231,10 +389,16 @@ public:
     }
 
     Result<> eval(std::string_view script) override {
+        // While the page waits for the network, the page the script was meant for is loaded instead.
+        const PageStep step = state_->keeper.script_requested();
+        carry_out(state_, step);
+        if (step.action == PageStep::Action::Load)
+            return {};
         return request(ViewState::Pending::Kind::Script, script);
     }
 
     Result<> navigate(const url::Url& address) override {
+        carry_out(state_, state_->keeper.navigation_requested());
         return request(ViewState::Pending::Kind::Navigation, address.serialize());
     }
 
@@ -244,6 +408,8 @@ public:
         else
             state_->focus_pending = true;
     }
+
+    void shown() override { carry_out(state_, state_->keeper.window_shown()); }
 
 private:
     Result<> request(ViewState::Pending::Kind kind, std::string_view text) {
@@ -295,25 +461,22 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& fi
     state->first_address = std::move(*first);
     state->hooks = std::move(hooks);
     state->assets = std::move(settings.assets);
-
+    state->create_environment = create_environment;
+    state->runtime_kind = runtime->kind;
+    state->user_data_folder = user_data_folder(sources, std::move(settings.user_data_folder));
+    state->browser_arguments = std::move(settings.browser_arguments);
     std::weak_ptr<ViewState> weak = state;
-    auto created = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-        [weak](HRESULT result, ICoreWebView2Environment* environment) {
-            const auto view = weak.lock();
-            if (!view)
-                return S_OK;
-            if (SUCCEEDED(result) && environment)
-                result = on_environment_created(view, environment);
-            if (FAILED(result) || !environment)
-                creation_failed(*view, FAILED(result) ? result : E_NOINTERFACE);
-            return S_OK;
-        });
+    const auto wake = [weak](auto event) {
+        return [weak, event] {
+            if (const auto view = weak.lock())
+                carry_out(view, event(view->keeper));
+        };
+    };
+    state->recovery_events = std::make_unique<RecoveryEvents>(
+        wake([](PageKeeper& keeper) { return keeper.timer_fired(now()); }),
+        wake([](PageKeeper& keeper) { return keeper.connectivity_changed(); }));
 
-    const std::wstring folder = user_data_folder(sources, std::move(settings.user_data_folder));
-    const auto options = make_environment_options(std::move(settings.browser_arguments));
-    const HRESULT result =
-        create_environment(undocumented_first_argument, runtime->kind,
-                           folder.empty() ? nullptr : folder.c_str(), options.get(), created.get());
+    const HRESULT result = start_environment(state);
     if (FAILED(result))
         return failure("the WebView2 Runtime could not start (" + hresult_text(result) + ")");
     return std::make_unique<RuntimeWebView>(std::move(state));

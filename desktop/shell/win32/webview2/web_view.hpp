@@ -46,6 +46,8 @@ public:
     // Hands the keyboard focus to the page (called on the parent's WM_SETFOCUS); once the view
     // exists, if it does not yet.
     virtual void focus() = 0;
+    // The window has been shown: a page that waits for the network tries again at once.
+    virtual void shown() = 0;
 };
 
 }  // namespace taviq::shell::win32

@@ -4,6 +4,7 @@
 // network, and after a process of the web engine ended under it.
 
 #include <chrono>
+#include <optional>
 #include <span>
 
 #include "taviq/shell/system.hpp"
@@ -27,6 +28,11 @@ bool retries_by_itself(const url::Url& address, LoadFailure failure);
 // The wait before the next retry of an address after `retries` retries of it failed: a few
 // seconds, doubling, at most a minute.
 std::chrono::milliseconds retry_delay(unsigned retries);
+
+// The wait before the next attempt to put the tray icon into a notification area that refused it
+// `refusals` times (at log-on it may not be there yet): 1 s, doubling, at most 30 s, for about eight
+// minutes; nothing after that, when only the system's notice that the area is new brings the icon.
+std::optional<std::chrono::milliseconds> tray_retry_delay(unsigned refusals);
 
 // A process of the web engine that ended.
 enum class EngineFailure {

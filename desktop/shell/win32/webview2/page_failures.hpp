@@ -1,0 +1,13 @@
+#pragma once
+
+// What the runtime's reports of a failed navigation and of a failed process mean for the page.
+
+#include "core_web_view2.hpp"
+#include "taviq/shell/recovery_schedule.hpp"
+
+namespace taviq::shell::win32 {
+
+LoadFailure load_failure_of(COREWEBVIEW2_WEB_ERROR_STATUS status);
+EngineFailure engine_failure_of(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+
+}  // namespace taviq::shell::win32
