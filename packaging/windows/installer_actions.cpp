@@ -54,14 +54,16 @@ private:
 using Path = Text<MAX_PATH * 4>;
 
 void report(MSIHANDLE install, INSTALLMESSAGE kind, const wchar_t* text) {
-    const MSIHANDLE record = MsiCreateRecord(0);
+    PMSIHANDLE record = MsiCreateRecord(0);  // closed when it goes out of scope
     MsiRecordSetStringW(record, 0, text);
     MsiProcessMessage(install, kind, record);
-    MsiCloseHandle(record);
 }
 
 struct ProcessHandle {
     HANDLE handle;
+    explicit ProcessHandle(HANDLE process) : handle(process) {}
+    ProcessHandle(const ProcessHandle&) = delete;
+    ProcessHandle& operator=(const ProcessHandle&) = delete;
     ~ProcessHandle() {
         if (handle != nullptr)
             CloseHandle(handle);
@@ -125,7 +127,7 @@ extern "C" __declspec(dllexport) UINT __stdcall close_running_program(MSIHANDLE 
         return ERROR_SUCCESS;
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
-    const ProcessHandle process{OpenProcess(SYNCHRONIZE, FALSE, process_id)};
+    const ProcessHandle process(OpenProcess(SYNCHRONIZE, FALSE, process_id));
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG,
                         message_timeout_ms, &answer);
