@@ -7,6 +7,7 @@ import socket
 import ssl
 import subprocess
 import threading
+import time
 
 
 def free_port():
@@ -66,6 +67,7 @@ class Refusing:
         self.socket.listen(16)
         self.port = self.socket.getsockname()[1]
         self.attempts = 0
+        self.times = []  # of the attempts, by time.monotonic()
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
 
@@ -76,8 +78,13 @@ class Refusing:
             except OSError:
                 return
             self.attempts += 1
+            self.times.append(time.monotonic())
             connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\1\0\0\0\0\0\0\0")
             connection.close()
+
+    def retried_on_a_timer(self):
+        """Whether an attempt came a few seconds after the first, so that the next one waits longer."""
+        return bool(self.times) and self.times[-1] - self.times[0] > 2.5
 
     def close(self):
         if self.socket.fileno() < 0:

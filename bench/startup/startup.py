@@ -28,7 +28,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "linux"))
-from harness import APP_ID, Session, wait_until  # noqa: E402
+from harness import APP_ID, Session, descendants, wait_until  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
 SETTLE = 2.0  # seconds between the load event and the memory reading
@@ -65,24 +65,6 @@ def programs(taviq, baseline, page, profile):
     if epiphany:
         runs.append(Program(GNOME_WEB, [epiphany, "--profile=" + profile, page], {}))
     return runs
-
-
-def descendants(root):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    tree, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        tree.append(pid)
-        todo += children.get(pid, [])
-    return tree
 
 
 def pss_kib(pids):

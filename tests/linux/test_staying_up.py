@@ -4,40 +4,24 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-from harness import Session, wait_until
+from harness import Session, descendants, wait_until
 from servers import Answering, Refusing, free_port, self_signed_tls
 from server import DemoSite
 
 PROGRAM = os.environ["TAVIQ_PROGRAM"]
+HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "Oren Valtis"
 WAITING_BACKGROUND = (0xF3, 0xF1, 0xEC)  # the waiting page's
 
 
-def descendants(root):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    found, todo = [], list(children.get(root, []))
-    while todo:
-        pid = todo.pop()
-        found.append(pid)
-        todo += children.get(pid, [])
-    return found
-
-
 def web_processes(root):
     pids = []
-    for pid in descendants(root):
+    for pid in descendants(root)[1:]:
         try:
             with open("/proc/%d/comm" % pid) as f:
                 if f.read().startswith("WebKitWebProces"):
@@ -60,6 +44,12 @@ class StayingUpTest(unittest.TestCase):
 
     def start(self, address, *arguments):
         return self.session.start(PROGRAM, *arguments, env={"TAVIQ_URL": address})
+
+    def replace(self, refusing):
+        """The site, up on the port that refused until now."""
+        port = refusing.port
+        refusing.close()
+        return self.site_on(port)
 
     def site_on(self, port):
         site = DemoSite(port=port)
@@ -140,14 +130,35 @@ class NetworkTest(StayingUpTest):
         item = self.session.registered_item()
         self.assertIsNotNone(item)
         # After the first retry the next one is 6 s away.
-        self.assertTrue(wait_until(lambda: refusing.attempts >= 2), "the program did not retry")
-        port = refusing.port
-        refusing.close()
-        site = self.site_on(port)
+        self.assertTrue(wait_until(refusing.retried_on_a_timer), "the program did not retry")
+        site = self.replace(refusing)
         clicked = time.monotonic()
         self.session.activate(item)
         self.assertTrue(site.wait_for(lambda: site.reports("load"), timeout=20), "the room did not load")
-        self.assertLess(site.log()[0]["time"] - clicked, 4.0, "the click did not retry at once")
+        self.assertLess(site.log()[0]["time"] - clicked, 3.0, "the click did not retry at once")
+
+    def test_a_connectivity_notice_retries_at_once(self):
+        # GLib's network monitor reads a stand-in NetworkManager on a system bus of the test's own.
+        bus = self.session._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = bus.stdout.readline().strip()
+        manager = self.session._spawn([sys.executable, os.path.join(HERE, "network_manager.py"), address],
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.assertEqual(manager.stdout.readline().strip(), "ready")
+        refusing = Refusing()
+        self.addCleanup(refusing.close)
+        self.session.start(PROGRAM, "--hidden", env={"TAVIQ_URL": "http://127.0.0.1:%d/" % refusing.port,
+                                                     "GIO_USE_NETWORK_MONITOR": "networkmanager",
+                                                     "DBUS_SYSTEM_BUS_ADDRESS": address})
+        self.assertTrue(wait_until(refusing.retried_on_a_timer), "the program did not retry")
+        site = self.replace(refusing)
+        for state in ("down", "up"):
+            manager.stdin.write(state + "\n")
+            manager.stdin.flush()
+            self.assertEqual(manager.stdout.readline().strip(), "sent " + state)
+        noticed = time.monotonic()
+        self.assertTrue(site.wait_for(lambda: site.reports("load"), timeout=20), "the room did not load")
+        self.assertLess(site.log()[0]["time"] - noticed, 3.0, "the notice did not retry at once")
 
     def test_a_server_error_is_not_retried(self):
         server = Answering(500)

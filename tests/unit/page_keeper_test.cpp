@@ -65,15 +65,24 @@ TEST(PageKeeper, LeavesOtherFailuresToTheEngineAndEndsAWaitOnThem) {
 
 TEST(PageKeeper, RetriesAtOnceWhenTheNetworkMayBeBackOrTheWindowComesBack) {
     using Event = PageStep (PageKeeper::*)();
-    for (Event event :
-         {&PageKeeper::connectivity_changed, &PageKeeper::window_shown, &PageKeeper::script_requested}) {
+    for (Event event : {&PageKeeper::connectivity_changed, &PageKeeper::window_shown}) {
         PageKeeper keeper;
         EXPECT_EQ((keeper.*event)(), none()) << "nothing to retry";
         keeper.load_failed(room, LoadFailure::Network, 0s);
         EXPECT_EQ((keeper.*event)(), (PageStep{Action::Load, room, std::nullopt}));
         EXPECT_TRUE(keeper.waiting_for_network()) << "the retry may fail as well";
+        EXPECT_EQ((keeper.*event)(), none()) << "a retry is under way";
         EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 1s).wake_at, 4s) << "the wait stays as short";
     }
+}
+
+TEST(PageKeeper, LoadsTheWaitingAddressInPlaceOfAScript) {
+    PageKeeper keeper;
+    EXPECT_EQ(keeper.script_requested(), none());
+    keeper.load_failed(room, LoadFailure::Network, 0s);
+    EXPECT_EQ(keeper.script_requested(), (PageStep{Action::Load, room, std::nullopt}));
+    EXPECT_EQ(keeper.script_requested(), (PageStep{Action::Load, room, std::nullopt}))
+        << "the script was meant for the room, which is not there yet";
 }
 
 TEST(PageKeeper, ANavigationOfTheProgramEndsTheWait) {
@@ -120,6 +129,17 @@ TEST(PageKeeper, RecoversAPageThatCrashesOverAndOverOnlyAFewTimesAMinute) {
     }
     EXPECT_LE(recoveries_in_first_minute, 7);
     EXPECT_LE(recoveries, 10 * 6);
+}
+
+TEST(PageKeeper, LeavesARecoveryThatWaitsToItsTimer) {
+    PageKeeper keeper;
+    keeper.load_failed(room, LoadFailure::Network, 0s);
+    keeper.engine_failed(EngineFailure::BrowserProcessEnded, 1s);  // at once
+    keeper.engine_failed(EngineFailure::BrowserProcessEnded, 2s);  // a second later
+    EXPECT_EQ(keeper.window_shown(), none(3s));
+    EXPECT_EQ(keeper.connectivity_changed(), none(3s));
+    EXPECT_EQ(keeper.script_requested(), none(3s));
+    EXPECT_EQ(keeper.timer_fired(3s), now(Action::Recreate));
 }
 
 TEST(PageKeeper, LetsTheNetworkRetryRecoverAPageThatWaits) {

@@ -39,15 +39,21 @@ PageStep PageKeeper::navigation_requested() {
     return step();
 }
 
-PageStep PageKeeper::retry_now() {
-    if (!waiting_for_)
+PageStep PageKeeper::load_waiting_page() {
+    // A recovery that waits has the next word: the view may not be there to load anything.
+    if (!waiting_for_ || pending_ != Recovery::Nothing)
         return step();
     due_.reset();
     return step(PageStep::Action::Load, waiting_for_);
 }
 
+// Without a retry to wait for, one is under way already.
+PageStep PageKeeper::retry_now() {
+    return due_ ? load_waiting_page() : step();
+}
+
 PageStep PageKeeper::script_requested() {
-    return retry_now();
+    return load_waiting_page();
 }
 
 PageStep PageKeeper::window_shown() {

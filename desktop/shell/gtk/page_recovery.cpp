@@ -103,9 +103,16 @@ void PageRecovery::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTer
 }
 
 void PageRecovery::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) {
+    auto* recovery = static_cast<PageRecovery*>(self);
     if (available)
-        static_cast<PageRecovery*>(self)->carry_out(
-            static_cast<PageRecovery*>(self)->keeper_.connectivity_changed());
+        recovery->carry_out(recovery->keeper_.connectivity_changed());
+}
+
+// GLib's NetworkManager monitor tells a change of connectivity only through the property.
+void PageRecovery::on_connectivity_changed(GNetworkMonitor* monitor, GParamSpec*, gpointer self) {
+    auto* recovery = static_cast<PageRecovery*>(self);
+    if (g_network_monitor_get_connectivity(monitor) == G_NETWORK_CONNECTIVITY_FULL)
+        recovery->carry_out(recovery->keeper_.connectivity_changed());
 }
 
 gboolean PageRecovery::on_timer(gpointer self) {
@@ -118,10 +125,14 @@ gboolean PageRecovery::on_timer(gpointer self) {
 bool PageRecovery::carry_out(const PageStep& step) {
     set_timer(step.wake_at);
     if (keeper_.waiting_for_network() != network_changed_.connected()) {
-        network_changed_ = keeper_.waiting_for_network()
-                               ? SignalConnection(g_network_monitor_get_default(), "network-changed",
-                                                  &on_network_changed, this)
-                               : SignalConnection();
+        network_changed_.disconnect();
+        connectivity_changed_.disconnect();
+        if (GNetworkMonitor* monitor =
+                keeper_.waiting_for_network() ? g_network_monitor_get_default() : nullptr) {
+            network_changed_ = SignalConnection(monitor, "network-changed", &on_network_changed, this);
+            connectivity_changed_ =
+                SignalConnection(monitor, "notify::connectivity", &on_connectivity_changed, this);
+        }
     }
     bool shown = false;
     switch (step.action) {

@@ -39,6 +39,7 @@ private:
     static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self);
     static void on_network_changed(GNetworkMonitor*, gboolean available, gpointer self);
+    static void on_connectivity_changed(GNetworkMonitor* monitor, GParamSpec*, gpointer self);
     static gboolean on_timer(gpointer self);
 
     // Carries a step out; true when it showed the waiting page.
@@ -56,6 +57,7 @@ private:
     SignalConnection load_changed_;
     SignalConnection web_process_terminated_;
     SignalConnection network_changed_;
+    SignalConnection connectivity_changed_;
 };
 
 }  // namespace taviq::shell::gtk

@@ -38,6 +38,7 @@ public:
     PageStep navigation_requested();
     // The program runs a script in the page; while waiting, the page it meant is loaded instead.
     PageStep script_requested();
+    // Both retry at once in place of the timer; a retry under way is left to finish.
     PageStep window_shown();
     // The system reports that the network may be back.
     PageStep connectivity_changed();
@@ -50,6 +51,7 @@ public:
 private:
     PageStep step(PageStep::Action action = PageStep::Action::None,
                   std::optional<url::Url> address = std::nullopt) const;
+    PageStep load_waiting_page();
     PageStep retry_now();
     PageStep recover(Recovery recovery, Instant now);
 
