@@ -31,6 +31,8 @@ FILES = {
 
 class _Handler(server._Handler):
     def do_GET(self):
+        if self.server.kind == "home":
+            self.server.site.cache_headers.append((self.path, self.headers.get("Cache-Control", "")))
         entry = FILES.get(urllib.parse.urlsplit(self.path).path) if self.server.kind == "home" else None
         if entry is None:
             super().do_GET()
@@ -50,6 +52,7 @@ class _Handler(server._Handler):
 
 class FeaturesSite(server.DemoSite):
     def __init__(self):
+        self.cache_headers = []  # (path, Cache-Control) of every request to the home origin
         super().__init__(os.path.join(HERE, "site", "home"), os.path.join(HERE, "site", "other"), _Handler)
 
     @staticmethod

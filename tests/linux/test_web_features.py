@@ -1,6 +1,7 @@
 """What a user expects inside a web page, end to end on the real engine: downloads, permission
 prompts, notifications, the usual keys and the context menu."""
 import os
+import re
 import subprocess
 import time
 import unittest
@@ -139,6 +140,130 @@ class PermissionTest(WebFeatureTest):
             self.assertEqual(self.site.reports("notification-permission"), ["default", "granted"])
             self.assertEqual(self.site.reports("location-state"), ["prompt", "prompt"])
             self.quit(process, item)
+
+
+class KeysTest(WebFeatureTest):
+    PAGE = "/keys/"
+
+    def first(self):
+        return self.site.home + self.PAGE + "?taviqapp"
+
+    def test_reload_keys(self):
+        process, item, window = self.open_page(self.PAGE)
+        path = self.PAGE + "?taviqapp"
+        for number, key in enumerate(["F5", "ctrl+r", "ctrl+shift+r"], start=2):
+            with self.subTest(key):
+                self.keys(window, key)
+                self.assertTrue(self.site.wait_for(lambda: self.site.requests(path) == number))
+        pages = [cache for requested, cache in self.site.cache_headers if requested == path]
+        self.assertNotIn("no-cache", pages[1] + pages[2], "a plain reload bypassed the cache")
+        self.assertIn("no-cache", pages[3], "Ctrl+Shift+R used the cache")
+        self.quit(process, item)
+
+    def test_history_keys_and_mouse_buttons(self):
+        process, item, window = self.open_page(self.PAGE)
+        second = self.site.home + self.PAGE + "?second"
+        self.keys(window, "Return")
+        expected = [self.first(), second]
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("shown") == expected))
+        self.assertEqual(self.site.reports("history"), ["1", "2"])
+        self.session.x("xdotool", "mousemove", "--window", str(window), "300", "400")
+        steps = [("alt+Left", ["key", "--clearmodifiers", "alt+Left"], self.first()),
+                 ("alt+Right", ["key", "--clearmodifiers", "alt+Right"], second),
+                 ("the back button", ["click", "8"], self.first()),
+                 ("the forward button", ["click", "9"], second)]
+        for name, action, page in steps:
+            with self.subTest(name):
+                self.session.x("xdotool", "windowactivate", "--sync", str(window))
+                self.session.x("xdotool", *action)
+                expected.append(page)
+                self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("shown")) >= len(expected)))
+                self.assertEqual(self.site.reports("shown"), expected)
+        self.assertEqual(set(self.site.reports("history")), {"1", "2"})
+        self.quit(process, item)
+
+    def widths(self):
+        return [int(w) for w in self.site.reports("width")]
+
+    def test_zoom_keys_and_wheel_and_the_zoom_survives_a_restart(self):
+        process, item, window = self.open_page(self.PAGE)
+        natural = self.widths()[0]
+        steps = [("ctrl+plus", 1.1), ("ctrl+minus", 1.0), ("ctrl+minus", 0.9), ("ctrl+0", 1.0),
+                 ("ctrl+KP_Add", 1.1), ("ctrl+equal", 1.25)]
+        for key, level in steps:
+            with self.subTest(key):
+                count = len(self.widths())
+                self.keys(window, key)
+                self.assertTrue(self.site.wait_for(lambda: len(self.widths()) > count))
+                self.assertAlmostEqual(natural / self.widths()[-1], level, delta=0.01)
+        with self.subTest("ctrl and the wheel"):
+            count = len(self.widths())
+            self.session.x("xdotool", "mousemove", "--window", str(window), "300", "400")
+            self.session.x("xdotool", "keydown", "ctrl", "click", "5", "keyup", "ctrl")
+            self.assertTrue(self.site.wait_for(lambda: len(self.widths()) > count))
+            self.assertAlmostEqual(natural / self.widths()[-1], 1.1, delta=0.01)
+        self.quit(process, item)
+        with self.subTest("after a restart"):
+            count = len(self.site.reports("load"))
+            process = self.start(env={"TAVIQ_URL": self.site.home + self.PAGE})
+            self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("load")) > count))
+            item = self.session.registered_item()
+            self.assertAlmostEqual(natural / self.widths()[-1], 1.1, delta=0.01)
+            self.quit(process, item)
+
+    def test_find_bar_and_print_dialog(self):
+        process, item, window = self.open_page(self.PAGE)
+        with self.subTest("find"):
+            self.keys(window, "ctrl+f")
+            self.session.x("xdotool", "type", "--delay", "50", "lantern")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("in")), "nothing was found")
+            self.assertEqual(self.site.reports("selected")[-1].lower(), "lantern")
+            self.assertEqual(self.site.reports("in")[-1], "one")
+            time.sleep(1)
+            self.screenshot("find-bar.png", window)
+            for key, paragraph in (("Return", "two"), ("Return", "three"), ("Return", "one"), ("shift+ctrl+g", "three")):
+                self.keys(window, key)
+                self.assertTrue(self.site.wait_for(lambda: self.site.reports("in")[-1] == paragraph), key)
+            self.keys(window, "Escape")
+        with self.subTest("print"):
+            self.keys(window, "ctrl+p")
+            dialog = self.session.mapped_window("Print")
+            self.assertIsNotNone(dialog, "no print dialog")
+            self.keys(dialog, "Escape")
+            self.assertTrue(wait_until(lambda: self.session.mapped_window("Print", timeout=0) is None))
+        self.quit(process, item)
+
+
+class ContextMenuTest(WebFeatureTest):
+    def menu(self, exclude):
+        """The menu the program shows, a window of its own without a frame: (id, x, y, width, height)."""
+        for line in self.session.x("xwininfo", "-root", "-children").splitlines():
+            found = re.match(r'\s*(0x[0-9a-f]+) "taviq": .*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s', line)
+            if found:
+                window, width, height, x, y = (int(v, 0) for v in found.groups())
+                if window not in exclude and width > 1:
+                    return window, x, y, width, height
+        return None
+
+    def test_open_link_in_new_window_goes_to_the_browser_once(self):
+        process, item, window = self.open_page("/menu/")
+        windows = self.session.windows(TITLE, pid=process.pid)
+        self.session.x("xdotool", "mousemove", "--window", str(window), "60", "45", "click", "3")
+        menu = wait_until(lambda: self.menu(set(windows)))
+        self.assertIsNotNone(menu, "no context menu")
+        menu_window, x, y, width, height = menu
+        time.sleep(1)  # only for the picture: the menu is drawn a moment after it is mapped
+        self.screenshot("context-menu.png", menu_window)
+        # WebKit's entries for a link, with no inspector: Open Link, Open Link in New Window, Download
+        # Linked File, Copy Link Location. The second is clicked.
+        padding = 7
+        self.session.x("xdotool", "mousemove", str(x + width // 2),
+                       str(y + padding + (height - 2 * padding) * 3 // 8), "click", "1")
+        self.assertTrue(wait_until(self.session.opened))
+        self.assertEqual(self.session.windows(TITLE, pid=process.pid), windows)
+        self.quit(process, item)
+        self.assertEqual(self.session.opened(), [self.site.other + "/?from-menu"])
+        self.assertEqual(self.site.requests("/?from-menu", origin="other"), 0)
 
 
 if __name__ == "__main__":

@@ -97,6 +97,7 @@ Result<> GtkShellApp::prepare_web_views() {
         return std::unexpected(token.error());
     own_load_token_ = *std::move(token);
     permissions_ = std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini");
+    data_folder_ = data;
     serve_assets(web_context_, context().assets);
     return {};
 }
@@ -113,6 +114,7 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
                             web_context_,
                             &notifications_,
                             permissions_.get(),
+                            data_folder_,
                             [this](WebWindow& window) { return close_requested(window); },
                             [this] { return tray_ != nullptr && tray_->host_present(); },
                             own_load_token_,

@@ -65,6 +65,7 @@ private:
     WebKitWebContext* web_context_ = nullptr;  // the default context, owned by WebKit
     std::unique_ptr<PermissionStore> permissions_;
     std::string own_load_token_;
+    std::string data_folder_;
     std::unique_ptr<StatusNotifierTray> tray_;
     SignalConnection command_line_;
     bool set_up_ = false;

@@ -47,7 +47,13 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
                                 static_cast<int>(options_.min_inner_size.height));
     gtk_widget_set_vexpand(GTK_WIDGET(view), TRUE);
     downloads_ = std::make_unique<Downloads>(services_.network_session, view, *services_.notifications);
+    zoom_ = std::make_unique<ZoomState>(view, services_.data_folder + "/zoom.ini");
+    find_bar_ = std::make_unique<FindBar>(view);
+    shortcuts_ = std::make_unique<Shortcuts>(window, view, *zoom_, *find_bar_);
+    context_menu_ = std::make_unique<ContextMenu>(
+        view, [this](const std::string& address) { new_window_requested(address.c_str()); });
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_append(GTK_BOX(column), find_bar_->widget());
     gtk_box_append(GTK_BOX(column), GTK_WIDGET(view));
     gtk_box_append(GTK_BOX(column), downloads_->bar());
     gtk_window_set_child(window, column);
@@ -195,7 +201,11 @@ gboolean WebWindow::on_show_notification(WebKitWebView* view, WebKitNotification
 }
 
 void WebWindow::new_window_requested(WebKitNavigationAction* action) {
-    auto target = parsed(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    new_window_requested(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+}
+
+void WebWindow::new_window_requested(const char* address) {
+    auto target = parsed(address);
     if (target && options_.on_new_window)
         options_.on_new_window(*target);
 }

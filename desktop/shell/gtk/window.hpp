@@ -9,12 +9,16 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "context_menu.hpp"
 #include "downloads.hpp"
+#include "find_bar.hpp"
 #include "gobject.hpp"
 #include "notifications.hpp"
 #include "page_recovery.hpp"
 #include "permissions.hpp"
+#include "shortcuts.hpp"
 #include "taviq/shell/window.hpp"
+#include "zoom.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -27,6 +31,7 @@ struct WindowServices {
     WebKitWebContext* web_context = nullptr;
     Notifications* notifications = nullptr;
     PermissionStore* permissions = nullptr;
+    std::string data_folder;  // where the program keeps its state, such as the zoom level
     // Called on a close request; true when the window must stay.
     std::function<bool(WebWindow&)> on_close_request;
     // Whether a tray host shows the tray icon, so that a hidden window can be brought back.
@@ -67,6 +72,7 @@ private:
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
     static gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer self);
     void new_window_requested(WebKitNavigationAction* action);
+    void new_window_requested(const char* address);
     bool decide_navigation_action(WebKitNavigationPolicyDecision* decision);
     bool decide_main_response(WebKitResponsePolicyDecision* decision);
     void load(const std::string& address);
@@ -77,6 +83,10 @@ private:
     GObjectPtr<WebKitWebView> view_;
     std::unique_ptr<Downloads> downloads_;
     std::unique_ptr<PermissionPrompts> permissions_;
+    std::unique_ptr<ZoomState> zoom_;
+    std::unique_ptr<FindBar> find_bar_;
+    std::unique_ptr<Shortcuts> shortcuts_;
+    std::unique_ptr<ContextMenu> context_menu_;
     // Loads that may be a frame's, decided when their response shows whose they are.
     std::unordered_set<std::string> undecided_;
     SignalConnection realize_;
