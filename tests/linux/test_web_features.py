@@ -224,7 +224,10 @@ class KeysTest(WebFeatureTest):
             for key, paragraph in (("Return", "two"), ("Return", "three"), ("Return", "one"), ("shift+ctrl+g", "three")):
                 self.keys(window, key)
                 self.assertTrue(self.site.wait_for(lambda: self.site.reports("in")[-1] == paragraph), key)
-            self.keys(window, "Escape")
+            # Esc closes the bar and gives the page the keyboard back: Tab moves the page's focus.
+            focused = len(self.site.reports("focused"))
+            self.keys(window, "Escape", "Tab")
+            self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("focused")) > focused))
         with self.subTest("print"):
             self.keys(window, "ctrl+p")
             dialog = self.session.mapped_window("Print")
@@ -264,6 +267,58 @@ class ContextMenuTest(WebFeatureTest):
         self.quit(process, item)
         self.assertEqual(self.session.opened(), [self.site.other + "/?from-menu"])
         self.assertEqual(self.site.requests("/?from-menu", origin="other"), 0)
+
+
+class DialogsTest(WebFeatureTest):
+    """WebKit's own script dialogs, file chooser and full screen, under GTK 4."""
+
+    def waits_for_the_user(self, name):
+        """The page's script is held by a dialog: nothing is reported while it is open."""
+        time.sleep(1)
+        self.assertEqual(self.site.reports(name), [], "%s did not wait for the user" % name)
+
+    def test_script_dialogs_file_chooser_and_full_screen(self):
+        process, item, window = self.open_page("/dialogs/")
+        with self.subTest("alert"):
+            self.keys(window, "Return")
+            self.waits_for_the_user("alerted")
+            self.keys(window, "Return")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("alerted") == ["done"]))
+        with self.subTest("confirm"):
+            self.keys(window, "Tab", "Return")
+            self.waits_for_the_user("confirmed")
+            self.keys(window, "Return")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("confirmed")))
+            self.assertEqual(self.site.reports("confirmed"), ["true"])
+        with self.subTest("prompt"):
+            self.keys(window, "Tab", "Return")
+            self.waits_for_the_user("prompted")
+            self.keys(window, "ctrl+a")
+            self.session.x("xdotool", "type", "--delay", "50", "Valtis")
+            self.keys(window, "Return")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("prompted")))
+            self.assertEqual(self.site.reports("prompted"), ["Valtis"])
+        with self.subTest("file chooser"):
+            chosen = os.path.join(self.session.dir, "home", "upload.txt")
+            with open(chosen, "w") as f:
+                f.write("twelve bytes")
+            self.keys(window, "Tab", "space")
+            chooser = self.session.mapped_window("Select File")
+            self.assertIsNotNone(chooser, "no file chooser")
+            self.keys(chooser, "ctrl+l")
+            self.session.x("xdotool", "type", "--delay", "30", chosen)
+            self.keys(chooser, "Return")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("chosen")))
+            self.assertEqual(self.site.reports("chosen"), ["upload.txt:12"])
+        with self.subTest("full screen"):
+            self.keys(window, "Tab", "Return")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("fullscreen")))
+            self.assertEqual(self.site.reports("fullscreen"), ["entered"])
+            self.assertTrue(wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in self.session.x(
+                "xprop", "-id", str(window), "_NET_WM_STATE")))
+            self.keys(window, "Escape")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("fullscreen-element") == ["set", "none"]))
+        self.quit(process, item)
 
 
 if __name__ == "__main__":
