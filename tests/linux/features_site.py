@@ -3,6 +3,7 @@ to download, one of them cut off by the server before its announced end."""
 import hashlib
 import os
 import sys
+import time
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -20,13 +21,15 @@ def payload(name, size):
     return bytes(out[:size])
 
 
-# path: (content type, Content-Disposition or None, body, bytes actually sent)
+# path: (content type, Content-Disposition or None, body, bytes actually sent, seconds between pieces)
 FILES = {
-    "/files/report.txt": ("text/plain", 'attachment; filename="report.txt"', payload("report", 300_000), None),
-    "/files/sample.taviq-test": ("application/x-taviq-test", None, payload("sample", 200_000), None),
+    "/files/report.txt": ("text/plain", 'attachment; filename="report.txt"', payload("report", 300_000), None, 0),
+    "/files/sample.taviq-test": ("application/x-taviq-test", None, payload("sample", 200_000), None, 0),
     "/files/cut.bin": ("application/octet-stream", 'attachment; filename="cut.bin"', payload("cut", 2_000_000),
-                       100_000),
+                       100_000, 0),
+    "/files/slow.bin": ("application/octet-stream", None, payload("slow", 600_000), None, 0.2),
 }
+PIECE = 30_000
 
 
 class _Handler(server._Handler):
@@ -38,15 +41,18 @@ class _Handler(server._Handler):
             super().do_GET()
             return
         self.server.site.record(self.server.kind, self.path, self.headers)
-        kind, disposition, body, sent = entry
+        kind, disposition, body, sent, pause = entry
         self.send_response(200)
         self.send_header("Content-Type", kind)
         if disposition:
             self.send_header("Content-Disposition", disposition)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body[:sent])
-        self.wfile.flush()
+        body = body[:sent]
+        for start in range(0, len(body), PIECE if pause else len(body) or 1):
+            self.wfile.write(body[start:start + (PIECE if pause else len(body))])
+            self.wfile.flush()
+            time.sleep(pause)
         self.close_connection = True
 
 

@@ -42,7 +42,7 @@ def wait_until(condition, timeout=WAIT, step=0.05):
 class Session:
     """One virtual desktop session; every process it starts ends with it."""
 
-    def __init__(self, tray_host=True, site=DemoSite):
+    def __init__(self, tray_host=True, site=DemoSite, accessibility=False):
         self.dir = tempfile.mkdtemp(prefix="taviq-e2e-")
         self.processes = []
         self.env = dict(os.environ)
@@ -58,11 +58,12 @@ class Session:
             "XDG_RUNTIME_DIR": self._mkdir("runtime", 0o700),
             "GDK_BACKEND": "x11",
             "GDK_SCALE": "1",
-            "NO_AT_BRIDGE": "1",
-            "GTK_A11Y": "none",
             "LIBGL_ALWAYS_SOFTWARE": "1",
             "STANDIN_BROWSER_LOG": os.path.join(self.dir, "browser.log"),
         })
+        # Without an assistive technology to serve, GTK need not export its widgets.
+        if not accessibility:
+            self.env.update({"NO_AT_BRIDGE": "1", "GTK_A11Y": "none"})
         try:
             self._start_display()
             self._start_bus()
@@ -192,6 +193,38 @@ class Session:
     def click_notification(self, number, action="default"):
         self.notifier.stdin.write("invoke %d %s\n" % (number, action))
         self.notifier.stdin.flush()
+
+    # What the program's widgets tell assistive technologies, over the accessibility bus.
+    def accessible_widgets(self):
+        """(role, name) of every widget of the program's windows, the web page's own content left out."""
+        address = self.call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")[0]
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+        accessible = "org.a11y.atspi.Accessible"
+
+        def call(name, path, interface, method, parameters, reply):
+            return bus.call_sync(name, path, interface, method, parameters, GLib.VariantType(reply),
+                                 Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+
+        found = []
+
+        def walk(name, path):
+            role = call(name, path, accessible, "GetRoleName", None, "(s)")
+            label = call(name, path, "org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (accessible, "Name")),
+                         "(v)")
+            found.append((role, label))
+            if label != "WebKitWebView":
+                for child in call(name, path, accessible, "GetChildren", None, "(a(so))"):
+                    walk(*child)
+
+        try:
+            for child in call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root", accessible, "GetChildren",
+                              None, "(a(so))"):
+                walk(*child)
+        finally:
+            bus.close_sync(None)
+        return found
 
     # The stand-in browser.
     def opened(self):

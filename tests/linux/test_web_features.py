@@ -14,8 +14,10 @@ from test_taviq import ProgramTest, TITLE
 class WebFeatureTest(ProgramTest):
     """The program on the features site, with a stand-in notification server on the bus."""
 
+    accessibility = False  # whether the test reads the program's widgets as a screen reader would
+
     def setUp(self):
-        self.session = Session(site=FeaturesSite)
+        self.session = Session(site=FeaturesSite, accessibility=self.accessibility)
         self.addCleanup(self.session.close)
         self.site = self.session.site
         self.session.start_notification_server()
@@ -77,10 +79,21 @@ class DownloadTest(WebFeatureTest):
             self.keys(window, "Tab", "Return")
             self.assertTrue(wait_until(lambda: "Download failed" in self.summaries()), self.summaries())
             self.assertEqual(self.saved(), ["report (1).txt", "report.txt", "sample.taviq-test"])
+        with self.subTest("a partial file while it runs"):
+            self.keys(window, "Tab", "Return")
+            path = os.path.join(self.folder, "slow.bin")
+            self.assertTrue(wait_until(lambda: os.path.exists(path + ".part"), step=0.1), self.saved())
+            self.assertFalse(os.path.exists(path))
+            self.screenshot("download-progress.png", window)  # the running download's row
+            self.assertTrue(wait_until(lambda: os.path.exists(path)), self.saved())
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), FeaturesSite.file("/files/slow.bin"))
+            self.assertFalse(os.path.exists(path + ".part"))
         notified = self.session.notifications()
         self.assertEqual([(n["summary"], n["body"]) for n in notified],
                          [("Download finished", "report.txt"), ("Download finished", "report (1).txt"),
-                          ("Download finished", "sample.taviq-test"), ("Download failed", "cut.bin")])
+                          ("Download finished", "sample.taviq-test"), ("Download failed", "cut.bin"),
+                          ("Download finished", "slow.bin")])
         self.assertEqual(self.site.reports("left"), [], "a download replaced the page")
         self.assertEqual(self.site.reports("load"), [page])
         with self.subTest("clicking the notification opens the file"):
@@ -144,6 +157,7 @@ class PermissionTest(WebFeatureTest):
 
 class KeysTest(WebFeatureTest):
     PAGE = "/keys/"
+    accessibility = True
 
     def first(self):
         return self.site.home + self.PAGE + "?taviqapp"
@@ -219,7 +233,8 @@ class KeysTest(WebFeatureTest):
             self.assertTrue(self.site.wait_for(lambda: self.site.reports("in")), "nothing was found")
             self.assertEqual(self.site.reports("selected")[-1].lower(), "lantern")
             self.assertEqual(self.site.reports("in")[-1], "one")
-            time.sleep(1)
+            self.assertTrue(wait_until(lambda: ("label", "3 matches") in self.session.accessible_widgets()),
+                            self.session.accessible_widgets())
             self.screenshot("find-bar.png", window)
             for key, paragraph in (("Return", "two"), ("Return", "three"), ("Return", "one"), ("shift+ctrl+g", "three")):
                 self.keys(window, key)

@@ -76,7 +76,6 @@ struct Downloads::Transfer {
 
 Downloads::Downloads(WebKitNetworkSession* session, WebKitWebView* view, Notifications& notifications)
     : view_(view), notifications_(notifications), bar_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
-    gtk_widget_set_visible(bar_, FALSE);
     started_ = SignalConnection(session, "download-started", &on_started, this);
 }
 
@@ -153,7 +152,6 @@ gboolean Downloads::on_decide_destination(WebKitDownload* download, gchar* sugge
     gtk_box_append(GTK_BOX(transfer.row), progress);
     gtk_box_append(GTK_BOX(transfer.row), cancel);
     gtk_box_append(GTK_BOX(owner.bar_), transfer.row);
-    gtk_widget_set_visible(owner.bar_, TRUE);
     return TRUE;
 }
 
@@ -215,7 +213,6 @@ void Downloads::finish(Transfer& transfer) {
     if (transfer.row != nullptr)
         gtk_box_remove(GTK_BOX(bar_), transfer.row);
     transfers_.erase(download);
-    gtk_widget_set_visible(bar_, gtk_widget_get_first_child(bar_) != nullptr);
 }
 
 }  // namespace taviq::shell::gtk

@@ -23,7 +23,7 @@ public:
     Downloads(const Downloads&) = delete;
     Downloads& operator=(const Downloads&) = delete;
 
-    // The rows of the running downloads, for the bottom of the window.
+    // The rows of the running downloads, for the bottom of the window; empty, it takes no room.
     GtkWidget* bar() const { return bar_; }
 
     // Whether a response is a download rather than a page: the server marks it as an attachment, or

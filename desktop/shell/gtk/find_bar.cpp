@@ -1,6 +1,7 @@
 #include "find_bar.hpp"
 
 #include <string>
+#include <utility>
 
 namespace taviq::shell::gtk {
 
@@ -27,8 +28,11 @@ FindBar::FindBar(WebKitWebView* view)
       count_(gtk_label_new("")),
       previous_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("go-up-symbolic")))),
       next_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("go-down-symbolic")))) {
-    gtk_widget_set_tooltip_text(previous_button_.get(), "Previous match");
-    gtk_widget_set_tooltip_text(next_button_.get(), "Next match");
+    for (auto [button, text] :
+         {std::pair{previous_button_.get(), "Previous match"}, {next_button_.get(), "Next match"}}) {
+        gtk_widget_set_tooltip_text(button, text);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
+    }
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     gtk_box_append(GTK_BOX(row), entry_);
     gtk_box_append(GTK_BOX(row), previous_button_.get());
