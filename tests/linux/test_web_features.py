@@ -29,6 +29,12 @@ class WebFeatureTest(ProgramTest):
         self.assertIsNotNone(window)
         return process, item, window
 
+    def use_downloads_folder(self):
+        """The user's Downloads folder, as the desktop names it: a folder of the session's own."""
+        with open(os.path.join(self.session.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
+            f.write('XDG_DOWNLOAD_DIR="$HOME/Fetched"\n')
+        return os.path.join(self.session.env["HOME"], "Fetched")
+
     def summaries(self):
         return [n["summary"] for n in self.session.notifications()]
 
@@ -45,10 +51,7 @@ class WebFeatureTest(ProgramTest):
 class DownloadTest(WebFeatureTest):
     def setUp(self):
         super().setUp()
-        # The user's Downloads folder, as the desktop names it.
-        self.folder = os.path.join(self.session.env["HOME"], "Fetched")
-        with open(os.path.join(self.session.env["XDG_CONFIG_HOME"], "user-dirs.dirs"), "w") as f:
-            f.write('XDG_DOWNLOAD_DIR="$HOME/Fetched"\n')
+        self.folder = self.use_downloads_folder()
         # The system's handler for text files records what it is asked to open.
         applications = os.path.join(self.session.env["XDG_DATA_HOME"], "applications")
         with open(os.path.join(applications, "standin-viewer.desktop"), "w") as f:
@@ -263,22 +266,39 @@ class ContextMenuTest(WebFeatureTest):
                     return window, x, y, width, height
         return None
 
-    def test_open_link_in_new_window_goes_to_the_browser_once(self):
-        process, item, window = self.open_page("/menu/")
-        windows = self.session.windows(TITLE, pid=process.pid)
-        self.session.x("xdotool", "mousemove", "--window", str(window), "60", "45", "click", "3")
-        menu = wait_until(lambda: self.menu(set(windows)))
+    def open_menu(self, window, exclude, x, y):
+        """Right-clicks the page there; the menu's window, position and size."""
+        self.session.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "3")
+        menu = wait_until(lambda: self.menu(exclude))
         self.assertIsNotNone(menu, "no context menu")
-        menu_window, x, y, width, height = menu
-        time.sleep(1)  # only for the picture: the menu is drawn a moment after it is mapped
-        self.screenshot("context-menu.png", menu_window)
-        # WebKit's entries for a link, with no inspector: Open Link, Open Link in New Window, Download
-        # Linked File, Copy Link Location. The second is clicked.
+        return menu
+
+    def choose(self, menu, row, rows):
+        """Clicks the menu's entry of that number (from 1) of so many."""
+        _, x, y, width, height = menu
         padding = 7
         self.session.x("xdotool", "mousemove", str(x + width // 2),
-                       str(y + padding + (height - 2 * padding) * 3 // 8), "click", "1")
-        self.assertTrue(wait_until(self.session.opened))
-        self.assertEqual(self.session.windows(TITLE, pid=process.pid), windows)
+                       str(y + padding + (height - 2 * padding) * (2 * row - 1) // (2 * rows)), "click", "1")
+
+    def test_new_window_entries_go_to_the_browser_once_and_download_stays(self):
+        folder = self.use_downloads_folder()
+        process, item, window = self.open_page("/menu/")
+        windows = self.session.windows(TITLE, pid=process.pid)
+        # WebKit's entries for a link, with no inspector: Open Link, Open Link in New Window, Download
+        # Linked File, Copy Link Location.
+        with self.subTest("Open Link in New Window"):
+            menu = self.open_menu(window, set(windows), 60, 45)
+            time.sleep(1)  # only for the picture: the menu is drawn a moment after it is mapped
+            self.screenshot("context-menu.png", menu[0])
+            self.choose(menu, 2, 4)
+            self.assertTrue(wait_until(self.session.opened))
+            self.assertEqual(self.session.windows(TITLE, pid=process.pid), windows)
+        with self.subTest("Download Linked File"):
+            self.choose(self.open_menu(window, set(windows), 60, 245), 3, 4)
+            path = os.path.join(folder, "report.txt")
+            self.assertTrue(wait_until(lambda: os.path.exists(path)))
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), FeaturesSite.file("/files/report.txt"))
         self.quit(process, item)
         self.assertEqual(self.session.opened(), [self.site.other + "/?from-menu"])
         self.assertEqual(self.site.requests("/?from-menu", origin="other"), 0)
