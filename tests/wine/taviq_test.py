@@ -195,8 +195,8 @@ def test_a_notification_area_that_is_not_ready_leaves_the_program_running():
         tray.expect(r"^refusing$", timeout=30)
         taviq = wine.start(EXE, "--hidden")
         wine.main_window(visible=False)
-        tray.expect(r"^refused$")
-        tray.expect(r"^refused$")  # and tried again
+        for _ in range(3):  # an attempt asks to add the icon, then whether it is there: so a retry came
+            tray.expect(r"^refused$")
         assert taviq.alive()
         assert wine.run(PROBE, "tray-icon", "exists") == "absent"
         # Without an icon, a second start is the way back to the window.

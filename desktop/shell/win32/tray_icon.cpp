@@ -95,7 +95,9 @@ bool TrayIcon::add() {
     data.hIcon = icon_.get();
     const std::wstring tip = to_wide_lossy(options_.tooltip);
     std::copy_n(tip.begin(), std::min(tip.size(), std::size(data.szTip) - 1), data.szTip);
-    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    // "TaskbarCreated" may also come while the area still has the icon (any program can broadcast
+    // it): an icon that is there already counts as added.
+    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE || Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
 void TrayIcon::add_or_retry() {
