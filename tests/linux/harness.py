@@ -145,10 +145,28 @@ class Session:
             return None
         return line.split()[1] if line.startswith("registered") else None
 
+    def tray_items(self):
+        """The items the tray host holds registered now."""
+        watcher = "org.kde.StatusNotifierWatcher"
+        return self.call(watcher, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
+                         GLib.Variant("(ss)", (watcher, "RegisteredStatusNotifierItems")), "(v)")[0]
+
     def call(self, name, path, interface, method, parameters=None, reply=None):
         result = self.bus.call_sync(name, path, interface, method, parameters,
                                     GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE, 10000, None)
         return result.unpack() if result is not None else None
+
+    def on_bus(self, pid):
+        """Whether the process has a connection to the session bus."""
+        bus = ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus")
+        for name in self.call(*bus, "ListNames", None, "(as)")[0]:
+            if name.startswith(":"):
+                try:
+                    if self.call(*bus, "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")[0] == pid:
+                        return True
+                except GLib.Error:
+                    pass  # gone meanwhile
+        return False
 
     def activate(self, item):
         self.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
@@ -340,6 +358,12 @@ def descendants(root):
         tree.append(pid)
         todo += children.get(pid, [])
     return tree
+
+
+def environment_of(pid):
+    """The environment a process was started with."""
+    with open("/proc/%d/environ" % pid, "rb") as f:
+        return [entry.partition(b"=")[0].decode(errors="replace") for entry in f.read().split(b"\0") if entry]
 
 
 def kill(pid):

@@ -1,10 +1,13 @@
 """TAVIQ end to end: the real program, the real web engine, a real window manager, tray host and
 session bus, the demo site on 127.0.0.1 and a stand-in default browser."""
 import os
+import shutil
 import subprocess
 import sys
 import time
 import unittest
+
+from gi.repository import GLib
 
 import harness
 from harness import Session, wait_until
@@ -32,12 +35,12 @@ class ProgramTest(unittest.TestCase):
         self.addCleanup(self.session.close)
         self.site = self.session.site
 
-    def start(self, *arguments, env=None):
-        return self.session.start(PROGRAM, *arguments, env=dict({"TAVIQ_URL": self.site.home + "/"}, **(env or {})))
+    def start(self, *arguments, env=None, program=PROGRAM):
+        return self.session.start(program, *arguments, env=dict({"TAVIQ_URL": self.site.home + "/"}, **(env or {})))
 
-    def started(self, *arguments, env=None):
+    def started(self, *arguments, env=None, program=PROGRAM):
         """The program started and its page loaded, with its window and tray item."""
-        process = self.start(*arguments, env=env)
+        process = self.start(*arguments, env=env, program=program)
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("load")), "the page did not load")
         item = self.session.registered_item() if self.session.tray else None
         return process, item
@@ -258,8 +261,66 @@ class TrayTest(ProgramTest):
         self.assertEqual(arguments, [b"--hidden", b"--extra"])
         self.assertEqual(harness.program_processes(PROGRAM, self.session), [pid])
         self.assertTrue(self.site.wait_for(lambda: self.site.requests("/?taviqapp") == 2))
+        # The new copy takes the restart's mark out of its environment before it starts anything.
+        helpers = harness.descendants(pid)[1:]
+        self.assertNotEqual(helpers, [])
+        for helper in helpers:
+            self.assertNotIn("TAVIQ_STARTED_BY_RESTART", harness.environment_of(helper))
         self.session.click_menu(new_item, "Quit TAVIQ")
         self.assertTrue(wait_until(lambda: harness.program_processes(PROGRAM, self.session) == []))
+
+    def test_a_copy_started_by_a_restart_waits_for_the_running_copy_to_give_way(self):
+        marked = {"TAVIQ_STARTED_BY_RESTART": "1"}
+        process, item = self.started("--hidden")
+        with self.subTest("a running copy that stays is handed over to, after a while"):
+            new = self.start(env=marked)
+            self.assertTrue(wait_until(lambda: self.session.on_bus(new.pid)))
+            self.assertIsNone(self.session.mapped_window(TITLE, timeout=1))
+            self.assertEqual(new.wait(45), 0)
+            window = self.session.mapped_window(TITLE)
+            self.assertIn(window, self.session.windows(TITLE, pid=process.pid))
+            self.session.close_window(window)
+            self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
+        with self.subTest("a running copy that ends leaves its place to the waiting one"):
+            new = self.start(env=marked)
+            self.assertTrue(wait_until(lambda: self.session.on_bus(new.pid)))
+            self.quit(process, item)
+            new_item = self.session.registered_item()
+            self.assertIsNotNone(new_item)
+            self.assertEqual(int(new_item.split("-")[1]), new.pid)
+            self.assertIn(self.session.mapped_window(TITLE), self.session.windows(TITLE, pid=new.pid))
+            self.assertEqual(harness.program_processes(PROGRAM, self.session), [new.pid])
+            self.quit(new, new_item)
+
+    def test_a_restart_that_cannot_start_the_program_leaves_the_copy_running(self):
+        # A copy of the program whose file stops being executable once it runs: even root may not
+        # execute a file without any execute bit, so starting it again fails.
+        program = os.path.join(self.session.dir, "taviq")
+        shutil.copy2(PROGRAM, program)
+        os.symlink(os.path.join(os.path.dirname(PROGRAM), "web-process-extensions"),
+                   os.path.join(self.session.dir, "web-process-extensions"))
+        process, item = self.started("--hidden", program=program)
+        os.chmod(program, 0o644)
+        self.session.click_menu(item, "Restart TAVIQ")
+        # The item answers on the loop that ran the command, so this returns once the command has.
+        self.session.menu(item)
+
+        def owner(name):
+            return self.session.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                     "GetNameOwner", GLib.Variant("(s)", (name,)), "(s)")[0]
+
+        self.assertIsNone(process.poll())
+        self.assertEqual(owner(harness.APP_ID), owner(item), "the application id and the tray item")
+        second = self.start()
+        self.assertEqual(second.wait(45), 0)
+        window = self.session.mapped_window(TITLE)
+        self.assertIsNotNone(window)
+        self.assertIn(window, self.session.windows(TITLE, pid=process.pid))
+        self.assertEqual(harness.program_processes(program, self.session), [process.pid])
+        self.assertIn(item, self.session.tray_items())
+        os.chmod(program, 0o755)
+        self.quit(process, item)
+        self.assertEqual(process.stderr.read(), "")
 
 
 class NoTrayHostTest(ProgramTest):

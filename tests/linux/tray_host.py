@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A stand-in tray host: owns org.kde.StatusNotifierWatcher on the session bus, as a panel does,
-accepts item registrations and prints each one as "registered <bus name>" on its standard output."""
+accepts item registrations and prints each one as "registered <bus name>" on its standard output;
+like a panel, it forgets an item whose bus name has gone."""
 import sys
 
 from gi.repository import Gio, GLib
@@ -17,6 +18,7 @@ XML = """<node><interface name="org.kde.StatusNotifierWatcher">
 </interface></node>"""
 
 items = []
+watches = {}
 
 
 def on_call(connection, sender, path, interface, method, parameters, invocation):
@@ -27,6 +29,17 @@ def on_call(connection, sender, path, interface, method, parameters, invocation)
         items.append(service)
         print("registered", service, flush=True)
         connection.emit_signal(None, path, interface, "StatusNotifierItemRegistered", GLib.Variant("(s)", (service,)))
+
+        def vanished(connection, name):
+            if name in items:
+                items.remove(name)
+                connection.emit_signal(None, path, interface, "StatusNotifierItemUnregistered",
+                                       GLib.Variant("(s)", (name,)))
+            Gio.bus_unwatch_name(watches.pop(name))
+
+        if service not in watches:
+            watches[service] = Gio.bus_watch_name_on_connection(connection, service, Gio.BusNameWatcherFlags.NONE,
+                                                                None, vanished)
     invocation.return_value(None)
 
 

@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "frame_guard.hpp"
+#include "relaunch.hpp"
 #include "resources.hpp"
 #include "window_icon.hpp"
 
@@ -161,7 +163,14 @@ void GtkShellApp::exit(int status) {
 }
 
 Result<> GtkShellApp::restart() {
-    // Give the application id up first, so that the new copy becomes the running one.
+    const auto arguments = std::span(parts_.raw_arguments).subspan(parts_.raw_arguments.empty() ? 0 : 1);
+    // The new copy chooses its own rendering path, from the user's environment. It waits for the
+    // application id, which goes only once the new copy exists: a copy that cannot start another
+    // runs on with its id and its tray icon.
+    if (auto started =
+            start_again(parts_.executable, arguments, variable_names(parts_.rendering.environment()));
+        !started)
+        return started;
     if (parts_.bus) {
         const char* id = g_application_get_application_id(G_APPLICATION(parts_.application.get()));
         GVariant* reply = g_dbus_connection_call_sync(
@@ -172,20 +181,6 @@ Result<> GtkShellApp::restart() {
     }
     if (tray_)
         tray_->withdraw();
-    std::string self = "/proc/self/exe";
-    std::vector<char*> argv{self.data(), parts_.executable.data()};
-    for (std::size_t i = 1; i < parts_.raw_arguments.size(); ++i)
-        argv.push_back(parts_.raw_arguments[i].data());
-    argv.push_back(nullptr);
-    // The new copy chooses its own rendering path, from the user's environment.
-    GStrvPtr environment(g_get_environ());
-    for (const auto& [name, value] : parts_.rendering.environment())
-        environment.reset(g_environ_unsetenv(environment.release(), name.c_str()));
-    // The child starts this very executable even if its file has been replaced since. It must start
-    // after the name is given up (else it would hand over to this copy), so a failed spawn still
-    // ends this copy.
-    g_spawn_async(nullptr, argv.data(), environment.get(), G_SPAWN_FILE_AND_ARGV_ZERO, nullptr, nullptr,
-                  nullptr, nullptr);
     exit(0);
     return {};
 }

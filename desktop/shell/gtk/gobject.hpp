@@ -74,4 +74,14 @@ struct GStrvFree {
 };
 using GStrvPtr = std::unique_ptr<gchar*, GStrvFree>;
 
+struct GMainContextUnref {
+    void operator()(GMainContext* context) const { g_main_context_unref(context); }
+};
+using GMainContextPtr = std::unique_ptr<GMainContext, GMainContextUnref>;
+
+struct GSourceUnref {
+    void operator()(GSource* source) const { g_source_unref(source); }
+};
+using GSourcePtr = std::unique_ptr<GSource, GSourceUnref>;
+
 }  // namespace taviq::shell::gtk

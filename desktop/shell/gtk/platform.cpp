@@ -12,11 +12,15 @@
 #include "app.hpp"
 #include "graphics_facts.hpp"
 #include "program_icon.hpp"
+#include "relaunch.hpp"
 #include "taviq/shell/registered_add_ons.hpp"
 
 namespace taviq::shell::gtk {
 
 namespace {
+
+// As long as the copy that restarted this one may take to give its application id up.
+constexpr std::chrono::milliseconds restart_wait{10'000};
 
 Result<std::string> executable_path() {
     GError* raw = nullptr;
@@ -31,12 +35,13 @@ Result<std::string> executable_path() {
 }  // namespace
 
 // GTK and WebKit read their rendering path from the environment, so it is chosen here, while this is
-// still the only thread.
+// still the only thread; the restart mark leaves the environment here too.
 GtkPlatform::GtkPlatform(int argc, char** argv)
     : argc_(argc),
       argv_(argv),
       system_(argc, argv),
-      rendering_(decide_rendering_path(gather_graphics_facts())) {
+      rendering_(decide_rendering_path(gather_graphics_facts())),
+      started_by_restart_(started_by_restart()) {
     for (const auto& [name, value] : rendering_.environment())
         g_setenv(name.c_str(), value.c_str(), TRUE);
 }
@@ -89,6 +94,9 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
     GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
     if (add_ons.single_instance == nullptr || !bus)
         flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
+    // A copy started by a restart would otherwise hand over to the copy that is just giving way.
+    if (started_by_restart_ && (flags & G_APPLICATION_NON_UNIQUE) == 0)
+        wait_until_name_is_free(bus.get(), context.identifier.c_str(), restart_wait);
     auto application = adopt(gtk_application_new(context.identifier.c_str(), flags));
     GError* raw = nullptr;
     if (!g_application_register(G_APPLICATION(application.get()), nullptr, &raw)) {
