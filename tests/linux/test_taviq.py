@@ -206,7 +206,47 @@ class NavigationTest(ProgramTest):
         self.quit(process, item)
 
 
+class PageByItselfTest(ProgramTest):
+    """What a page does without a user's action: a frame of another origin moving the window, and a
+    script moving it to another origin again and again."""
+
+    def test_a_frame_of_another_origin_cannot_move_the_window_by_itself(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/framed/"})
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("mover") == ["stayed"]))
+        self.assertEqual(self.site.reports("left"), [])
+        self.assertEqual(self.site.reports("shown"), [], "the window showed the other origin")
+        self.assertEqual(self.session.opened(), [])
+        self.quit(process, item)
+
+    def test_a_page_opens_the_browser_by_itself_only_in_a_short_burst(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/burst/"})
+        window = self.session.mapped_window(TITLE)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("moves") == ["10"]))
+        self.assertTrue(wait_until(self.session.opened), "no move reached the browser")
+        # A user's click right after is not limited.
+        click = self.site.other + "/?click"
+        self.keys(window, "Tab", "Return")
+        self.assertTrue(wait_until(lambda: click in self.session.opened()))
+        moves = [address for address in self.session.opened() if "?move=" in address]
+        self.assertLessEqual(len(moves), 2, moves)
+        self.assertEqual(self.session.opened(), moves + [click])
+        self.assertEqual(self.site.reports("left"), [])
+        self.quit(process, item)
+
+
 class TrayTest(ProgramTest):
+    def test_the_page_has_the_keyboard_when_the_tray_brings_the_window_back(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/typing/"})
+        self.session.close_window(self.session.mapped_window(TITLE))
+        self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
+        self.session.activate(item)
+        self.assertIsNotNone(self.session.mapped_window(TITLE))
+        # To whatever has the keyboard focus: nothing here clicks or activates the window.
+        self.assertTrue(wait_until(lambda: self.session.x("xdotool", "getwindowfocus") != ""))
+        self.session.x("xdotool", "key", "--clearmodifiers", "k")
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("key") == ["k"]), self.site.reports("key"))
+        self.quit(process, item)
+
     def test_close_hides_and_activate_reloads_a_stale_page(self):
         process, item = self.started(env={"TAVIQ_STALE_SECS": "0"})
         window = self.session.mapped_window(TITLE)

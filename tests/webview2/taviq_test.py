@@ -83,6 +83,23 @@ def test_first_navigation_profile_and_browser_arguments():
         assert response[2:] == ["200", "OK", "Content-Type: text/html; charset=utf-8", expected], response
 
 
+def answer_each(wine, stand_in, cases, opened=None):
+    """Raises each (command, answer, address handed over or None) case's event and checks the answer
+    and, in order, what reached the system opener; returns the addresses opened so far."""
+    opened = [] if opened is None else opened
+    for command, answer, handed_over in cases:
+        kind, address = command.split(" ", 1)
+        begin = stand_in.command(command)
+        _, entry = stand_in.journal.wait(kind, start=begin)
+        assert entry == [kind, address, answer], (command, entry)
+        if handed_over:
+            opened.append(handed_over)
+            wine.until(lambda: stand_in.opened() == opened, timeout=20, what=f"{opened} opened")
+    time.sleep(2)  # time for an opener that should not have started
+    assert stand_in.opened() == opened, stand_in.opened()
+    return opened
+
+
 def test_navigation_policy():
     cases = [  # command, answer of the page's event, address handed to the system opener
         ("navigation-starting https://room.test/other/path?x=1#y", "proceeded", None),
@@ -96,6 +113,11 @@ def test_navigation_policy():
         ("navigation-starting tel:+41000000", "cancelled", None),
         ("navigation-starting file:///C:/windows/win.ini", "cancelled", None),
         ("frame-navigation-starting https://other.test/framed", "proceeded", None),
+        # What the address parser cannot read goes nowhere.
+        ("navigation-starting http://[::1", "cancelled", None),
+        ("navigation-starting https://\ufffd/", "cancelled", None),
+        ("navigation-starting ", "cancelled", None),
+        ("new-window http://[::1", "handled", None),
         ("new-window https://other.test/popup", "handled", "https://other.test/popup"),
         ("new-window https://room.test/same-site", "handled", "https://room.test/same-site"),
         ("new-window http://other.test/plain", "handled", "http://other.test/plain"),
@@ -104,17 +126,27 @@ def test_navigation_policy():
     ]
     with Wine() as wine:
         stand_in, _ = start(wine)
-        opened = []
-        for command, answer, handed_over in cases:
-            kind, address = command.split(" ", 1)
-            begin = stand_in.command(command)
-            _, entry = stand_in.journal.wait(kind, start=begin)
-            assert entry == [kind, address, answer], (command, entry)
-            if handed_over:
-                opened.append(handed_over)
-                wine.until(lambda: stand_in.opened() == opened, timeout=20, what=f"{opened} opened")
-        time.sleep(2)  # time for an opener that should not have started
-        assert stand_in.opened() == opened, stand_in.opened()
+        answer_each(wine, stand_in, cases)
+
+
+def test_a_page_hands_addresses_to_the_browser_by_itself_only_in_a_short_burst():
+    cases = [  # command, answer of the page's event, address handed to the system opener
+        ("script-navigation-starting https://other.test/1", "cancelled", "https://other.test/1"),
+        ("script-new-window https://other.test/2", "handled", "https://other.test/2"),
+        ("script-navigation-starting https://other.test/3", "cancelled", None),
+        ("script-new-window https://other.test/4", "handled", None),
+        # A user's click is never limited.
+        ("navigation-starting https://other.test/click", "cancelled", "https://other.test/click"),
+        ("new-window https://other.test/popup", "handled", "https://other.test/popup"),
+    ]
+    with Wine() as wine:
+        stand_in, _ = start(wine)
+        began = time.monotonic()
+        opened = answer_each(wine, stand_in, cases)
+        # Ten seconds after the burst the page may again.
+        time.sleep(max(0.0, began + 10.5 - time.monotonic()))
+        answer_each(wine, stand_in, [("script-navigation-starting https://other.test/later", "cancelled",
+                                      "https://other.test/later")], opened)
 
 
 def test_stale_page_is_reloaded_before_the_window_shows():
@@ -263,6 +295,7 @@ def test_a_runtime_that_fails_to_start_ends_the_start_up():
 
 
 TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_policy,
+         test_a_page_hands_addresses_to_the_browser_by_itself_only_in_a_short_burst,
          test_stale_page_is_reloaded_before_the_window_shows,
          test_page_commands_navigate_on_the_home_host_without_a_reload,
          test_hidden_start_loads_the_page_without_showing_the_window, test_keyboard_focus_goes_to_the_page,

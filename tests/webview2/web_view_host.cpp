@@ -1,6 +1,6 @@
 // A window holding one WebView, for the web view's own tests: its hooks refuse every address on
-// the host "refused.test" and write each call to the error stream; it queues a script and a
-// navigation before the view exists.
+// the host "refused.test" and every address that does not parse, and write each call to the error
+// stream; it queues a script and a navigation before the view exists.
 //
 //   web_view_host.exe FIRST_ADDRESS USER_DATA_FOLDER
 
@@ -37,8 +37,10 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     }
 }
 
-void say(const char* what, const url::Url& target) {
-    std::fprintf(stderr, "%s %s\n", what, target.href().c_str());
+// A hook's call: what it was, the address as reported, and "user" when a user's action started it.
+void say(const char* what, std::string_view target, shell::Gesture gesture) {
+    std::fprintf(stderr, "%s %.*s%s\n", what, static_cast<int>(target.size()), target.data(),
+                 gesture == shell::Gesture::User ? " user" : "");
     std::fflush(stderr);
 }
 
@@ -62,12 +64,13 @@ int main(int argc, char** argv) {
                       CW_USEDEFAULT, 640, 480, nullptr, nullptr, window_class.hInstance, nullptr);
 
     WebViewHooks hooks;
-    hooks.on_navigation = [](const url::Url& target) {
-        say("navigation", target);
-        return target.hostname() != "refused.test";
+    hooks.on_navigation = [](const shell::Navigation& navigation) {
+        say("navigation", navigation.target, navigation.gesture);
+        const auto target = url::parse(navigation.target);
+        return target && target->hostname() != "refused.test";
     };
-    hooks.on_new_window = [](const url::Url& target) {
-        say("new-window", target);
+    hooks.on_new_window = [](const shell::NewWindowRequest& request) {
+        say("new-window", request.target, request.gesture);
         return false;
     };
     WebViewSettings settings;

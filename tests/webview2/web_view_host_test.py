@@ -51,14 +51,17 @@ def test_creation_attaches_both_hooks_and_the_local_origin_before_the_first_navi
 
 
 def test_events_are_answered_as_the_hooks_decide():
-    cases = [  # command, journal answer, what the hooks saw (None: not called)
-        ("navigation-starting https://refused.test/x", "cancelled", "navigation https://refused.test/x"),
-        ("navigation-starting https://room.test/y", "proceeded", "navigation https://room.test/y"),
-        ("navigation-starting not an address", "proceeded", None),
+    cases = [  # command, journal answer, what the hooks saw (None: not called); "user": a user's action
+        ("navigation-starting https://refused.test/x", "cancelled", "navigation https://refused.test/x user"),
+        ("navigation-starting https://room.test/y", "proceeded", "navigation https://room.test/y user"),
+        ("script-navigation-starting https://room.test/z", "proceeded", "navigation https://room.test/z"),
+        # The hooks get what the runtime reports, unparsed; this host's hook refuses what does not parse.
+        ("navigation-starting not an address", "cancelled", "navigation not an address user"),
+        ("navigation-starting ", "cancelled", "navigation  user"),
         ("frame-navigation-starting https://refused.test/frame", "proceeded", None),
-        ("new-window https://refused.test/popup", "handled", "new-window https://refused.test/popup"),
-        ("new-window https://room.test/popup", "handled", "new-window https://room.test/popup"),
-        ("new-window not an address", "handled", None),
+        ("new-window https://refused.test/popup", "handled", "new-window https://refused.test/popup user"),
+        ("script-new-window https://room.test/popup", "handled", "new-window https://room.test/popup"),
+        ("new-window not an address", "handled", "new-window not an address user"),
     ]
     with Wine() as wine:
         stand_in, host = started(wine)

@@ -5,6 +5,7 @@
 
 #include "frame_rules.hpp"
 #include "taviq/shell/web_view_policy.hpp"
+#include "taviq/url/origin.hpp"
 #include "window_icon.hpp"
 
 namespace taviq::shell::gtk {
@@ -21,6 +22,22 @@ std::optional<url::Url> parsed(const char* uri) {
     if (!address)
         return std::nullopt;
     return *std::move(address);
+}
+
+Gesture gesture_of(WebKitNavigationAction* action) {
+    return webkit_navigation_action_is_user_gesture(action) ? Gesture::User : Gesture::None;
+}
+
+// Whether the document that asked for a load is of another origin than the window's page, as the
+// request's Referer tells: the page itself is always on its own origin, so such a load is a frame's
+// (or a frame's move of the page). Without a Referer nothing is known.
+Initiator initiator_of(WebKitNavigationAction* action, WebKitWebView* view) {
+    SoupMessageHeaders* headers =
+        webkit_uri_request_get_http_headers(webkit_navigation_action_get_request(action));
+    auto asker = parsed(headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr);
+    auto page = parsed(webkit_web_view_get_uri(view));
+    return asker && page && !(url::origin_of(*asker) == url::origin_of(*page)) ? Initiator::FrameOfAnotherOrigin
+                                                                               : Initiator::Page;
 }
 
 }  // namespace
@@ -51,7 +68,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     find_bar_ = std::make_unique<FindBar>(view);
     shortcuts_ = std::make_unique<Shortcuts>(window, view, *zoom_, *find_bar_);
     context_menu_ = std::make_unique<ContextMenu>(
-        view, [this](const std::string& address) { new_window_requested(address.c_str()); });
+        view, [this](const std::string& address) { new_window_requested(address.c_str(), Gesture::User); });
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_box_append(GTK_BOX(column), find_bar_->widget());
     gtk_box_append(GTK_BOX(column), GTK_WIDGET(view));
@@ -100,9 +117,12 @@ WebWindow* WebWindow::of(WebKitWebView* view) {
 // The extension held the page's move back before its request left: the program decides it now,
 // and a move it lets through is made again as the program's own.
 void WebWindow::held_navigation(const std::string& address) {
-    undecided_.erase(address);
-    auto target = parsed(address.c_str());
-    if (target && options_.on_navigation && options_.on_navigation(*target))
+    const auto found = undecided_.find(address);
+    const Asked asked = found != undecided_.end() ? found->second : Asked{Gesture::None, Initiator::Page};
+    if (found != undecided_.end())
+        undecided_.erase(found);
+    if (options_.on_navigation &&
+        options_.on_navigation({.target = address, .gesture = asked.gesture, .initiator = asked.initiator}))
         load(address);
 }
 
@@ -127,8 +147,10 @@ Result<> WebWindow::unminimize() {
     return {};
 }
 
+// The keyboard goes to the page, so that typing works without a click first.
 Result<> WebWindow::set_focus() {
     gtk_window_present(window_.get());
+    gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
     return {};
 }
 
@@ -201,13 +223,13 @@ gboolean WebWindow::on_show_notification(WebKitWebView* view, WebKitNotification
 }
 
 void WebWindow::new_window_requested(WebKitNavigationAction* action) {
-    new_window_requested(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    new_window_requested(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)),
+                         gesture_of(action));
 }
 
-void WebWindow::new_window_requested(const char* address) {
-    auto target = parsed(address);
-    if (target && options_.on_new_window)
-        options_.on_new_window(*target);
+void WebWindow::new_window_requested(const char* address, Gesture gesture) {
+    if (options_.on_new_window)
+        options_.on_new_window({.target = address != nullptr ? address : "", .gesture = gesture});
 }
 
 // WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a
@@ -221,9 +243,14 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
     auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = webkit_uri_request_get_uri(request);
+    if (!options_.on_navigation)
+        return true;
     auto target = parsed(uri);
-    if (!target || !options_.on_navigation)
-        return true;  // an address that does not parse is let through
+    if (!target) {
+        // The program refuses an address it cannot read, whoever's load it is.
+        return options_.on_navigation({.target = uri != nullptr ? uri : ""});
+    }
+    const Asked asked{gesture_of(action), initiator_of(action, view_.get())};
     SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
     auto header = [headers](const char* name) {
         return headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
@@ -236,10 +263,10 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
         webkit_navigation_action_is_redirect(action) ? frames::Step::Redirect : frames::Step::First,
         frames::destination(header("Sec-Fetch-Dest"))};
     if (frames::decision_moment(facts) == frames::Moment::Request) {
-        undecided_.insert(uri);
+        undecided_.insert_or_assign(uri, asked);
         return true;
     }
-    return options_.on_navigation(*target);
+    return options_.on_navigation({.target = uri, .gesture = asked.gesture, .initiator = asked.initiator});
 }
 
 bool WebWindow::decide_main_response(WebKitResponsePolicyDecision* decision) {
@@ -249,13 +276,14 @@ bool WebWindow::decide_main_response(WebKitResponsePolicyDecision* decision) {
             undecided_.erase(uri);
         return true;
     }
-    const bool undecided = uri != nullptr && undecided_.contains(uri);
+    const auto found = uri != nullptr ? undecided_.find(uri) : undecided_.end();
+    const bool undecided = found != undecided_.end();
+    const Asked asked = undecided ? found->second : Asked{Gesture::None, Initiator::Page};
     // A new page starts: loads still undecided belonged to frames of the old one.
     undecided_.clear();
     if (!undecided)
         return true;
-    auto target = parsed(uri);
-    return !target || options_.on_navigation(*target);
+    return options_.on_navigation({.target = uri, .gesture = asked.gesture, .initiator = asked.initiator});
 }
 
 }  // namespace taviq::shell::gtk

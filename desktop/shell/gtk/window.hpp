@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "context_menu.hpp"
 #include "downloads.hpp"
@@ -72,7 +72,8 @@ private:
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
     static gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer self);
     void new_window_requested(WebKitNavigationAction* action);
-    void new_window_requested(const char* address);
+    // The context menu's entry, which the user chose, comes with the address alone.
+    void new_window_requested(const char* address, Gesture gesture);
     bool decide_navigation_action(WebKitNavigationPolicyDecision* decision);
     bool decide_main_response(WebKitResponsePolicyDecision* decision);
     void load(const std::string& address);
@@ -87,8 +88,13 @@ private:
     std::unique_ptr<FindBar> find_bar_;
     std::unique_ptr<Shortcuts> shortcuts_;
     std::unique_ptr<ContextMenu> context_menu_;
-    // Loads that may be a frame's, decided when their response shows whose they are.
-    std::unordered_set<std::string> undecided_;
+    // Loads that may be a frame's, decided when their request or response shows whose they are,
+    // with what their navigation action told.
+    struct Asked {
+        Gesture gesture;
+        Initiator initiator;
+    };
+    std::unordered_map<std::string, Asked> undecided_;
     SignalConnection realize_;
     SignalConnection close_request_;
     SignalConnection decide_policy_;

@@ -68,26 +68,23 @@ Result<> TestWindow::eval(std::string_view script) {
 Result<> TestWindow::navigate(const url::Url& address) {
     auto result = record("navigate " + address.href(), "navigate");
     // The web view asks the navigation hook about the program's own navigations too.
-    if (result && (!options_.on_navigation || options_.on_navigation(address)))
-        page_ = address.href();
+    const std::string target = address.href();
+    if (result && (!options_.on_navigation || options_.on_navigation({.target = target})))
+        page_ = target;
     return result;
 }
 
-bool TestWindow::page_navigates(std::string_view address) {
-    auto target = url::parse(address);
-    if (!target)
-        return true;
-    const bool allowed = !options_.on_navigation || options_.on_navigation(*target);
+bool TestWindow::page_navigates(std::string_view address, Gesture gesture, Initiator initiator) {
+    const bool allowed =
+        !options_.on_navigation ||
+        options_.on_navigation({.target = address, .gesture = gesture, .initiator = initiator});
     if (allowed)
-        page_ = target->href();
+        page_ = address;
     return allowed;
 }
 
-bool TestWindow::page_opens_window(std::string_view address) {
-    auto target = url::parse(address);
-    if (!target)
-        return false;
-    return options_.on_new_window && options_.on_new_window(*target);
+bool TestWindow::page_opens_window(std::string_view address, Gesture gesture) {
+    return options_.on_new_window && options_.on_new_window({.target = address, .gesture = gesture});
 }
 
 // ---- Menus, opener

@@ -21,9 +21,12 @@
 //   get Settings | host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
 //   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | process-failed KIND
 //
-// Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI,
-// resource URI, complete-controller, process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND
-// number). A program's own Navigate raises NavigationStarting as the runtime does.
+// Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
+// user's click), script-navigation-starting URI, script-new-window URI (a page's script: the args
+// say IsUserInitiated FALSE; journalled under these names), resource URI, complete-controller,
+// process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number). A program's own Navigate,
+// NavigateToString and Reload raise NavigationStarting as the runtime does, not user-initiated,
+// journalled as navigation-starting.
 
 // winsock2.h before windows.h, which would bring the older winsock.h.
 #include <winsock2.h>
@@ -222,9 +225,16 @@ private:
     INT64 next_ = 0;
 };
 
+HRESULT answer(BOOL* out, BOOL value) {
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
 class NavigationArgs final : public NavigationStartingEventArgsStub {
 public:
-    NavigationArgs(std::wstring uri, UINT64 id) : uri_(std::move(uri)), id_(id) {}
+    NavigationArgs(std::wstring uri, UINT64 id, BOOL user) : uri_(std::move(uri)), id_(id), user_(user) {}
     HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
         if (!id)
             return E_POINTER;
@@ -232,7 +242,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
-    HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return answer(value, TRUE); }
+    HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return answer(value, user_); }
     HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { return answer(value, FALSE); }
     HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { return answer(value, cancel_); }
     HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
@@ -242,14 +252,9 @@ public:
     bool cancelled() const { return cancel_; }
 
 private:
-    static HRESULT answer(BOOL* out, BOOL value) {
-        if (!out)
-            return E_POINTER;
-        *out = value;
-        return S_OK;
-    }
     std::wstring uri_;
     UINT64 id_;
+    BOOL user_;
     BOOL cancel_ = FALSE;
 };
 
@@ -296,8 +301,9 @@ private:
 
 class NewWindowArgs final : public NewWindowRequestedEventArgsStub {
 public:
-    explicit NewWindowArgs(std::wstring uri) : uri_(std::move(uri)) {}
+    NewWindowArgs(std::wstring uri, BOOL user) : uri_(std::move(uri)), user_(user) {}
     HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
+    HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return answer(value, user_); }
     HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
         handled_ = handled;
         return S_OK;
@@ -312,6 +318,7 @@ public:
 
 private:
     std::wstring uri_;
+    BOOL user_;
     BOOL handled_ = FALSE;
 };
 
@@ -419,7 +426,7 @@ public:
             return E_INVALIDARG;
         record({L"navigate", uri, visibility(parent_)});
         later([self = ComPtr<WebView>::share(this), address = std::wstring(uri)] {
-            self->start_navigation(address);
+            self->start_navigation(address, FALSE, L"navigation-starting");
         });
         return S_OK;
     }
@@ -427,12 +434,16 @@ public:
         if (!html)
             return E_INVALIDARG;
         record({L"navigate-to-string", escaped_wide(html)});
-        later([self = ComPtr<WebView>::share(this)] { self->start_navigation(L"about:blank"); });
+        later([self = ComPtr<WebView>::share(this)] {
+            self->start_navigation(L"about:blank", FALSE, L"navigation-starting");
+        });
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Reload() override {
         record({L"reload"});
-        later([self = ComPtr<WebView>::share(this)] { self->start_navigation(self->source_); });
+        later([self = ComPtr<WebView>::share(this)] {
+            self->start_navigation(self->source_, FALSE, L"navigation-starting");
+        });
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
@@ -511,11 +522,11 @@ public:
     }
 
     // The test's commands.
-    void start_navigation(const std::wstring& uri) {
+    void start_navigation(const std::wstring& uri, BOOL user, std::wstring_view entry) {
         const UINT64 id = ++navigations_;
-        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, id));
+        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, id, user));
         navigation_starting_.raise(this, args.get());
-        record({L"navigation-starting", uri, args->cancelled() ? L"cancelled" : L"proceeded"});
+        record({entry, uri, args->cancelled() ? L"cancelled" : L"proceeded"});
         if (args->cancelled())
             return;
         source_ = uri;
@@ -534,14 +545,14 @@ public:
         process_failed_.raise(this, args.get());
     }
     void start_frame_navigation(const std::wstring& uri) {
-        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, ++navigations_));
+        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, ++navigations_, TRUE));
         frame_navigation_starting_.raise(this, args.get());
         record({L"frame-navigation-starting", uri, args->cancelled() ? L"cancelled" : L"proceeded"});
     }
-    void request_new_window(const std::wstring& uri) {
-        auto args = ComPtr<NewWindowArgs>::adopt(new NewWindowArgs(uri));
+    void request_new_window(const std::wstring& uri, BOOL user, std::wstring_view entry) {
+        auto args = ComPtr<NewWindowArgs>::adopt(new NewWindowArgs(uri, user));
         new_window_requested_.raise(this, args.get());
-        record({L"new-window", uri, args->handled() ? L"handled" : L"unhandled"});
+        record({entry, uri, args->handled() ? L"handled" : L"unhandled"});
     }
     void request_resource(const std::wstring& uri) {
         bool filtered = false;
@@ -682,12 +693,12 @@ void run_command(const std::wstring& line) {
             later(std::move(complete));
     } else if (!view) {
         record({L"command-without-view", line});
-    } else if (command == L"navigation-starting") {
-        view->start_navigation(argument);
+    } else if (command == L"navigation-starting" || command == L"script-navigation-starting") {
+        view->start_navigation(argument, command == L"navigation-starting", command);
     } else if (command == L"frame-navigation-starting") {
         view->start_frame_navigation(argument);
-    } else if (command == L"new-window") {
-        view->request_new_window(argument);
+    } else if (command == L"new-window" || command == L"script-new-window") {
+        view->request_new_window(argument, command == L"new-window", command);
     } else if (command == L"resource") {
         view->request_resource(argument);
     } else if (command == L"process-failed") {

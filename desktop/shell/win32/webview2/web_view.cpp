@@ -41,27 +41,30 @@ std::string hresult_text(HRESULT result) {
     return text;
 }
 
-std::optional<url::Url> parse_reported(LPCWSTR uri) {
-    if (!uri)
-        return std::nullopt;
-    const auto text = from_wide(uri);
-    if (!text)
-        return std::nullopt;
-    auto parsed = url::parse(*text);
+// The address a runtime event reports, in UTF-8, freed as the runtime requires; empty when it
+// reports none or text that is not valid UTF-16.
+template <class Args>
+std::string reported_text(Args* args) {
+    LPWSTR uri = nullptr;
+    if (FAILED(args->get_Uri(&uri)))
+        return {};
+    auto text = uri ? from_wide(uri) : std::nullopt;
+    CoTaskMemFree(uri);
+    return text.value_or("");
+}
+
+template <class Args>
+std::optional<url::Url> reported_address(Args* args) {
+    auto parsed = url::parse(reported_text(args));
     if (!parsed)
         return std::nullopt;
     return std::move(*parsed);
 }
 
-// The address a runtime event reports, freed as the runtime requires.
 template <class Args>
-std::optional<url::Url> reported_address(Args* args) {
-    LPWSTR uri = nullptr;
-    if (FAILED(args->get_Uri(&uri)))
-        return std::nullopt;
-    auto address = parse_reported(uri);
-    CoTaskMemFree(uri);
-    return address;
+Gesture reported_gesture(Args* args) {
+    BOOL user = FALSE;
+    return SUCCEEDED(args->get_IsUserInitiated(&user)) && user ? Gesture::User : Gesture::None;
 }
 
 // The clock the page's recovery is timed by: it counts time asleep, as the system's clock does.
@@ -175,12 +178,15 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
             const auto view = weak.lock();
             if (!view || !args || !view->hooks.on_navigation)
                 return S_OK;
-            // An address that cannot be parsed is let through.
-            const auto target = reported_address(args);
-            if (target && !view->hooks.on_navigation(*target)) {
+            // Chromium itself refuses a frame of another origin moving the page without a gesture.
+            const std::string text = reported_text(args);
+            if (!view->hooks.on_navigation({.target = text, .gesture = reported_gesture(args)})) {
                 args->put_Cancel(TRUE);
                 return S_OK;
             }
+            std::optional<url::Url> target;
+            if (auto parsed = url::parse(text))
+                target = std::move(*parsed);
             args->get_NavigationId(&view->navigation_id);
             view->navigation_address = target;
             if (target && is_web(*target))
@@ -200,8 +206,8 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
             const auto view = weak.lock();
             if (!view || !view->hooks.on_new_window)
                 return S_OK;
-            if (const auto target = reported_address(args))
-                view->hooks.on_new_window(*target);
+            const std::string target = reported_text(args);
+            view->hooks.on_new_window({.target = target, .gesture = reported_gesture(args)});
             return S_OK;
         });
     if (HRESULT result = core.add_NewWindowRequested(on_new_window.get(), &token); FAILED(result))

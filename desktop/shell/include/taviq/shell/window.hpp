@@ -15,10 +15,30 @@ struct LogicalSize {
     unsigned height = 0;
 };
 
+// Whether a user's click or key started a load or a request for a new window.
+enum class Gesture { None, User };
+
+// Who asked for a move of the window's page, as far as the web view can tell: an engine that
+// refuses such moves by frames of another origin on its own reports them all as the page's.
+enum class Initiator { Page, FrameOfAnotherOrigin };
+
+// The address as the engine reported it, in UTF-8, unparsed; empty when it reported none or text
+// that is not valid. Deciding what an address that does not parse means is the program's.
+struct Navigation {
+    std::string_view target;
+    Gesture gesture = Gesture::None;
+    Initiator initiator = Initiator::Page;
+};
+
+struct NewWindowRequest {
+    std::string_view target;
+    Gesture gesture = Gesture::None;
+};
+
 // Decides whether the window's own page may load an address; false cancels the load.
-using NavigationHook = std::function<bool(const url::Url& target)>;
+using NavigationHook = std::function<bool(const Navigation& navigation)>;
 // Decides a page's request for a new window; false refuses it (the platform then opens nothing).
-using NewWindowHook = std::function<bool(const url::Url& target)>;
+using NewWindowHook = std::function<bool(const NewWindowRequest& request)>;
 // Called when the user clicks a desktop notification that the window's page showed through the shell
 // (where the web view leaves showing them to the shell).
 using NotificationClickHook = std::function<void()>;

@@ -69,10 +69,11 @@ public:
     void clear_calls() { calls_.clear(); }
 
     // What the page does: a navigation of the window's own page (a link, a form, a script), or a
-    // request for a new window. Text that does not parse as an absolute address is let through
-    // without asking the hook, as the web view's shell does. Answers whether the load proceeds.
-    bool page_navigates(std::string_view address);
-    bool page_opens_window(std::string_view address);
+    // request for a new window, with the address as the engine reports it. Answers whether the
+    // load proceeds. By default a user's action in the page itself.
+    bool page_navigates(std::string_view address, Gesture gesture = Gesture::User,
+                        Initiator initiator = Initiator::Page);
+    bool page_opens_window(std::string_view address, Gesture gesture = Gesture::User);
     void minimize() { minimized_ = true; }
 
     std::set<std::string> failing;
