@@ -2,6 +2,7 @@
 session bus, the demo site on 127.0.0.1 and a stand-in default browser."""
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -91,6 +92,25 @@ class StartTest(ProgramTest):
                 self.session.close_window(self.session.mapped_window(TITLE))
                 self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
         self.assertIsNone(process.poll())
+        self.quit(process, item)
+
+    def test_a_second_start_gives_way_within_eleven_seconds_while_the_first_copy_hangs(self):
+        process, item = self.started()
+        os.kill(process.pid, signal.SIGSTOP)
+        try:
+            began = time.monotonic()
+            second = self.start()
+            out, err = second.communicate(timeout=45)
+            elapsed = time.monotonic() - began
+        finally:
+            os.kill(process.pid, signal.SIGCONT)
+        self.assertLess(elapsed, 11)
+        self.assertEqual((second.returncode, out, err), (0, "", ""))
+        # Woken up, the first copy still takes a second start and brings its window back.
+        self.session.close_window(self.session.mapped_window(TITLE))
+        self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
+        self.assertEqual(self.start().wait(45), 0)
+        self.assertIsNotNone(self.session.mapped_window(TITLE))
         self.quit(process, item)
 
     def test_cookie_survives_a_restart_of_the_program(self):

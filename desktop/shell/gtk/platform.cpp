@@ -13,6 +13,7 @@
 #include "graphics_facts.hpp"
 #include "program_icon.hpp"
 #include "relaunch.hpp"
+#include "second_copy.hpp"
 #include "taviq/shell/registered_add_ons.hpp"
 
 namespace taviq::shell::gtk {
@@ -91,12 +92,18 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
     // The session bus carries the single-instance claim and the tray; without one the program runs
     // as a lone copy without a tray.
     auto bus = GObjectPtr<GDBusConnection>(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
-    if (add_ons.single_instance == nullptr || !bus)
-        flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
+    const bool unique = add_ons.single_instance != nullptr && bus;
     // A copy started by a restart would otherwise hand over to the copy that is just giving way.
-    if (started_by_restart_ && (flags & G_APPLICATION_NON_UNIQUE) == 0)
+    if (started_by_restart_ && unique)
         wait_until_name_is_free(bus.get(), context.identifier.c_str(), restart_wait);
+    if (unique && hand_over_to_running_copy(bus.get(), context.identifier, argv_) == RunningCopy::Present) {
+        // A second copy: its command line and working directory went to the running copy's
+        // command-line handler, and this process ends without a window of its own.
+        std::exit(0);
+    }
+    GApplicationFlags flags = G_APPLICATION_HANDLES_COMMAND_LINE;
+    if (!unique)
+        flags = static_cast<GApplicationFlags>(flags | G_APPLICATION_NON_UNIQUE);
     auto application = adopt(gtk_application_new(context.identifier.c_str(), flags));
     GError* raw = nullptr;
     if (!g_application_register(G_APPLICATION(application.get()), nullptr, &raw)) {
@@ -104,8 +111,7 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
         return failure(error->message);
     }
     if (g_application_get_is_remote(G_APPLICATION(application.get()))) {
-        // A second copy: its command line and working directory go to the running copy's
-        // command-line handler, and this process ends without a window of its own.
+        // Another copy took the id since the look above: GApplication hands the command line over.
         g_application_run(G_APPLICATION(application.get()), argc_, argv_);
         application.reset();
         std::exit(0);
