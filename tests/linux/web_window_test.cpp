@@ -69,7 +69,8 @@ TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
                             .notifications = &notifications,
                             .permissions = &permissions,
                             .on_close_request = [](WebWindow&) { return true; },
-                            .tray_host_present = [] { return true; }};
+                            .tray_host_present = [] { return true; },
+                            .own_load_token = "test"};
     WebWindow window(std::move(options), std::move(services));
     ASSERT_TRUE(run_until([&] { return asked == std::vector<std::string>{"about:blank"}; }));
 

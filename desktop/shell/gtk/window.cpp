@@ -30,8 +30,11 @@ Gesture gesture_of(WebKitNavigationAction* action) {
 
 // Whether the document that asked for a load is of another origin than the window's page, as the
 // request's Referer tells: the page itself is always on its own origin, so such a load is a frame's
-// (or a frame's move of the page). Without a Referer nothing is known.
+// (or a frame's move of the page). Without a Referer nothing is known. A redirect is the server's
+// answer to whoever asked first, and the view's address has already moved on to it.
 Initiator initiator_of(WebKitNavigationAction* action, WebKitWebView* view) {
+    if (webkit_navigation_action_is_redirect(action))
+        return Initiator::Page;
     SoupMessageHeaders* headers =
         webkit_uri_request_get_http_headers(webkit_navigation_action_get_request(action));
     auto asker = parsed(headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr);
