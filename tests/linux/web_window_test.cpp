@@ -10,6 +10,7 @@
 #include "gobject.hpp"
 #include "notifications.hpp"
 #include "permissions.hpp"
+#include "system.hpp"
 #include "window.hpp"
 
 namespace taviq::shell::gtk {
@@ -60,6 +61,7 @@ TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
         .on_notification_click = {},
     };
     Notifications notifications(G_APPLICATION(application.get()));
+    ProcessSystem system(0, nullptr);
     // The session's own data folder (in_session.py makes a fresh one).
     PermissionStore permissions(webkit_web_context_get_default(),
                                 std::string(g_get_user_data_dir()) + "/notification-permissions.ini");
@@ -70,7 +72,9 @@ TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
                             .permissions = &permissions,
                             .on_close_request = [](WebWindow&) { return true; },
                             .tray_host_present = [] { return true; },
-                            .own_load_token = "test"};
+                            .own_load_token = "test",
+                            .assets = {},
+                            .system = &system};
     WebWindow window(std::move(options), std::move(services));
     ASSERT_TRUE(run_until([&] { return asked == std::vector<std::string>{"about:blank"}; }));
 
