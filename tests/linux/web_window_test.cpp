@@ -46,35 +46,33 @@ TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
     auto session = adopt(webkit_network_session_new_ephemeral());
 
     std::vector<std::string> asked;
-    WindowOptions options{
-        .label = "main",
-        .title = "web window test",
-        .first_address = *url::parse("about:blank"),
-        .inner_size = {400, 300},
-        .min_inner_size = {100, 100},
-        .on_navigation =
-            [&asked](const Navigation& navigation) {
-                asked.emplace_back(navigation.target);
-                return url::parse(navigation.target).has_value();
-            },
-        .on_new_window = {},
-        .on_notification_click = {},
+    // Field by field: a window's options and needs grow with its features; a test sets only these.
+    WindowOptions options;
+    options.label = "main";
+    options.title = "web window test";
+    options.first_address = *url::parse("about:blank");
+    options.inner_size = {400, 300};
+    options.min_inner_size = {100, 100};
+    options.on_navigation = [&asked](const Navigation& navigation) {
+        asked.emplace_back(navigation.target);
+        return url::parse(navigation.target).has_value();
     };
     Notifications notifications(G_APPLICATION(application.get()));
     ProcessSystem system(0, nullptr);
     // The session's own data folder (in_session.py makes a fresh one).
     PermissionStore permissions(webkit_web_context_get_default(),
                                 std::string(g_get_user_data_dir()) + "/notification-permissions.ini");
-    WindowServices services{.application = application.get(),
-                            .network_session = session.get(),
-                            .web_context = webkit_web_context_get_default(),
-                            .notifications = &notifications,
-                            .permissions = &permissions,
-                            .on_close_request = [](WebWindow&) { return true; },
-                            .tray_host_present = [] { return true; },
-                            .own_load_token = "test",
-                            .assets = {},
-                            .system = &system};
+    WindowServices services;
+    services.application = application.get();
+    services.network_session = session.get();
+    services.web_context = webkit_web_context_get_default();
+    services.notifications = &notifications;
+    services.permissions = &permissions;
+    services.on_close_request = [](WebWindow&) { return true; };
+    services.tray_host_present = [] { return true; };
+    services.own_load_token = "test";
+    services.system = &system;
+    services.data_folder = g_get_user_data_dir();
     WebWindow window(std::move(options), std::move(services));
     ASSERT_TRUE(run_until([&] { return asked == std::vector<std::string>{"about:blank"}; }));
 
