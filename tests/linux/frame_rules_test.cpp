@@ -14,7 +14,7 @@ std::optional<url::Url> at(const char* address) {
 }
 
 TEST(FrameRulesTest, DecisionMoment) {
-    using enum Initiator;
+    using enum StartedBy;
     using enum AddressKind;
     struct Case {
         const char* name;

@@ -23,7 +23,8 @@ enum class Moment {
     Now,      // the action is surely the page's own, or its address gets no network request
     Request,  // the page's request decides: held back when it would move the page elsewhere
 };
-enum class Initiator { Program, Page };
+// Who started a load: the program's own loads carry its mark.
+enum class StartedBy { Program, Page };
 enum class AddressKind { Network, Local };
 // A redirect's request still carries the engine's Sec-Fetch-Dest of the request it replaces, which
 // tells the page's document from a frame's (where the engine sent one).
@@ -31,7 +32,7 @@ enum class Step { First, Redirect };
 enum class Destination { Document, Frame, Unmarked };
 
 struct ActionFacts {
-    Initiator initiator = Initiator::Page;
+    StartedBy started_by = StartedBy::Page;
     AddressKind kind = AddressKind::Network;
     Step step = Step::First;
     Destination destination = Destination::Unmarked;

@@ -260,8 +260,8 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
     };
     const char* mark = header(frames::own_load_header);
     const frames::ActionFacts facts{
-        mark != nullptr && services_.own_load_token == mark ? frames::Initiator::Program
-                                                            : frames::Initiator::Page,
+        mark != nullptr && services_.own_load_token == mark ? frames::StartedBy::Program
+                                                            : frames::StartedBy::Page,
         frames::address_kind(*target),
         webkit_navigation_action_is_redirect(action) ? frames::Step::Redirect : frames::Step::First,
         frames::destination(header("Sec-Fetch-Dest"))};
