@@ -8,6 +8,7 @@
 #include "taviq/shell/app.hpp"
 #include "taviq/shell/second_copy_message.hpp"
 #include "wide_text.hpp"
+#include "window_class.hpp"
 
 namespace taviq::shell::win32 {
 namespace {
@@ -139,20 +140,14 @@ SingleInstanceClaim claim_single_instance(std::string_view identifier, App& app,
     if (GetLastError() == ERROR_ALREADY_EXISTS && !(restarted && takes_over(mutex.get())))
         give_way(names, std::move(mutex), arguments);
 
-    const HINSTANCE module = GetModuleHandleW(nullptr);
     const std::wstring window_class = wide(names.window_class);
     const std::wstring window_title = wide(names.window_title);
-    WNDCLASSEXW window_class_info{};
-    window_class_info.cbSize = sizeof(window_class_info);
-    window_class_info.lpfnWndProc = receiving_window_procedure;
-    window_class_info.hInstance = module;
-    window_class_info.lpszClassName = window_class.c_str();
-    RegisterClassExW(&window_class_info);
+    register_window_class(window_class.c_str(), receiving_window_procedure);
 
     auto receiver = std::make_unique<Receiver>(Receiver{&app, std::move(on_second_start)});
     HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT,
                                   window_class.c_str(), window_title.c_str(), 0, 0, 0, 0, 0, nullptr, nullptr,
-                                  module, receiver.get());
+                                  GetModuleHandleW(nullptr), receiver.get());
     if (window != nullptr) {
         receiver.release();  // WM_DESTROY deletes it
         SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);

@@ -9,6 +9,7 @@
 #include "system_error.hpp"
 #include "taviq/shell/image_scaling.hpp"
 #include "wide_text.hpp"
+#include "window_class.hpp"
 
 namespace taviq::shell::win32 {
 namespace {
@@ -52,17 +53,11 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
     }
     std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu)));
 
-    const HINSTANCE module = GetModuleHandleW(nullptr);
-    WNDCLASSEXW class_info{};
-    class_info.cbSize = sizeof(class_info);
-    class_info.lpfnWndProc = procedure;
-    class_info.hInstance = module;
-    class_info.lpszClassName = window_class;
-    RegisterClassExW(&class_info);
+    register_window_class(window_class, procedure);
     // A real top-level window, never shown: a message-only window would not receive the
     // "TaskbarCreated" broadcast.
-    HWND window =
-        CreateWindowExW(0, window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, module, tray.get());
+    HWND window = CreateWindowExW(0, window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), tray.get());
     if (window == nullptr)
         return std::unexpected(system_error("could not create the tray's window"));
     tray->window_.reset(window);

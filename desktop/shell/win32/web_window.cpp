@@ -7,6 +7,7 @@
 #include "system_error.hpp"
 #include "taviq/shell/web_view_policy.hpp"
 #include "wide_text.hpp"
+#include "window_class.hpp"
 
 namespace taviq::shell::win32 {
 namespace {
@@ -63,20 +64,13 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
         window->icon_ = std::move(*icon);
     }
 
-    const HINSTANCE module = GetModuleHandleW(nullptr);
-    WNDCLASSEXW class_info{};
-    class_info.cbSize = sizeof(class_info);
-    class_info.lpfnWndProc = procedure;
-    class_info.hInstance = module;
-    class_info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    class_info.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    class_info.lpszClassName = window_class;
-    RegisterClassExW(&class_info);
+    register_window_class(window_class, procedure, LoadCursorW(nullptr, IDC_ARROW),
+                          reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 
     const std::wstring title = to_wide_lossy(options.title);
-    HWND handle =
-        CreateWindowExW(window_ex_style, window_class, title.c_str(), window_style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, module, window.get());
+    HWND handle = CreateWindowExW(window_ex_style, window_class, title.c_str(), window_style, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), window.get());
     if (handle == nullptr)
         return std::unexpected(system_error("could not create the window"));
     // The size waits for the window: it depends on the DPI of the monitor the system placed it on.

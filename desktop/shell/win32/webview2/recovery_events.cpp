@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "window_class.hpp"
+
 namespace taviq::shell::win32 {
 
 namespace {
@@ -23,14 +25,9 @@ void CALLBACK interface_changed(PVOID window, PMIB_IPINTERFACE_ROW, MIB_NOTIFICA
 
 RecoveryEvents::RecoveryEvents(std::function<void()> on_timer, std::function<void()> on_connectivity)
     : on_timer_(std::move(on_timer)), on_connectivity_(std::move(on_connectivity)) {
-    const HINSTANCE module = GetModuleHandleW(nullptr);
-    WNDCLASSEXW class_info{};
-    class_info.cbSize = sizeof(class_info);
-    class_info.lpfnWndProc = procedure;
-    class_info.hInstance = module;
-    class_info.lpszClassName = window_class;
-    RegisterClassExW(&class_info);
-    window_.reset(CreateWindowExW(0, window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, module, nullptr));
+    register_window_class(window_class, procedure);
+    window_.reset(CreateWindowExW(0, window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr));
     if (window_)
         SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
