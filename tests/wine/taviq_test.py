@@ -71,7 +71,7 @@ def test_second_start_brings_back_a_hidden_window_and_gives_way():
         wine.main_window()
         time.sleep(1)
         assert not wine.main_window()["visible"], "shown at a hidden start"
-        running = wine.window(*RECEIVER)["pid"]
+        running = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
         second = wine.start(EXE, "--hidden")
         assert second.wait(30) == 0
         wine.main_window(visible=True)
@@ -91,7 +91,7 @@ def test_restart_leaves_one_new_process_with_the_same_arguments():
     with Taviq() as wine:
         taviq = wine.start(EXE, "--hidden", "two words")
         wine.main_window(visible=False)
-        old = wine.window(*RECEIVER)["pid"]
+        old = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
         wine.choose_from_tray(PROBE, 3)
         assert taviq.wait(30) == 0
         wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
@@ -104,7 +104,7 @@ def test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy():
     with Taviq() as wine:
         taviq = wine.start(EXE, "--hidden", "two words")
         wine.main_window(visible=False)
-        old = wine.window(*RECEIVER)["pid"]
+        old = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
         # A handle to the claim's mutex, held open across the restart as a copy starting then would.
         holder = wine.start(PROBE, "hold-mutex", "com.orenvaltis.taviq-sim", "3000")
         holder.expect(r"^holding$")
@@ -126,7 +126,7 @@ def test_restart_that_cannot_start_a_copy_keeps_this_one():
         copy = shutil.copy(EXE, folder)
         taviq = wine.start(copy)
         wine.main_window(visible=True)
-        running = wine.window(*RECEIVER)["pid"]
+        running = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
         os.remove(copy)
         wine.choose_from_tray(PROBE, 3)
         time.sleep(3)
