@@ -28,7 +28,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "linux"))
-from harness import APP_ID, Session, descendants, wait_until  # noqa: E402
+from harness import APP_ID, Session, cpu_ticks, descendants, wait_until  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
 SETTLE = 2.0  # seconds between the load event and the memory reading
@@ -78,12 +78,6 @@ def pss_kib(pids):
         except OSError:
             pass
     return total
-
-
-def cpu_ticks(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
 
 
 class Watch:

@@ -371,3 +371,10 @@ def kill(pid):
         os.kill(pid, signal.SIGTERM)
     except ProcessLookupError:
         pass
+
+
+def cpu_ticks(pid):
+    """The CPU time a process has used so far (user and system), in clock ticks."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])

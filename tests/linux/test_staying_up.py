@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from harness import Session, descendants, wait_until
+from harness import Session, cpu_ticks, descendants, wait_until
 from servers import Answering, Refusing, free_port, self_signed_tls
 from server import DemoSite
 
@@ -32,9 +32,7 @@ def web_processes(root):
 
 
 def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    return cpu_ticks(pid) / os.sysconf("SC_CLK_TCK")
 
 
 class StayingUpTest(unittest.TestCase):
