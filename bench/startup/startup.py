@@ -39,6 +39,9 @@ BASELINE = "TAVIQ, baseline"
 CHROMIUM = "Chromium --app"
 GNOME_WEB = "GNOME Web"
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
+# What TAVIQ sets for itself where GL is a software driver; set by hand, the same path on any machine.
+SOFTWARE_PATH = {"GSK_RENDERER": "cairo", "GDK_DEBUG": "gl-disable", "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
+                 "WEBKIT_DISABLE_DMABUF_RENDERER": "1", "WEBKIT_WEB_RENDER_DEVICE_FILE": "/dev/dri/none"}
 
 
 class Program:
@@ -50,8 +53,7 @@ def programs(taviq, baseline, page, profile):
     home = {"TAVIQ_URL": page}
     runs = [Program(TAVIQ, [taviq], home, APP_ID),
             Program(FORCED_GL, [taviq], dict(home, GSK_RENDERER="gl", WEBKIT_FORCE_COMPOSITING_MODE="1"), APP_ID),
-            Program(FORCED_SOFTWARE, [taviq], dict(home, GSK_RENDERER="cairo", GDK_DEBUG="gl-disable",
-                                                   WEBKIT_DISABLE_COMPOSITING_MODE="1"), APP_ID, warm=False)]
+            Program(FORCED_SOFTWARE, [taviq], dict(home, **SOFTWARE_PATH), APP_ID, warm=False)]
     if baseline:
         runs.append(Program(BASELINE, [baseline], home, APP_ID))
     chromium = shutil.which("chromium")

@@ -80,6 +80,10 @@ const Case cases[] = {
      gtk_only},
     {"user_webkit_disable_compositing", software,
      [](GraphicsFacts& f) { f.webkit_disable_compositing_mode = "1"; }, gtk_only},
+    {"user_webkit_disable_dmabuf_renderer", software,
+     [](GraphicsFacts& f) { f.webkit_disable_dmabuf_renderer = "0"; }, gtk_only},
+    {"user_webkit_render_device", software,
+     [](GraphicsFacts& f) { f.webkit_web_render_device_file = "/dev/dri/renderD128"; }, gtk_only},
     {"user_sets_both_toolkits", software,
      [](GraphicsFacts& f) {
          f.gsk_renderer = "ngl";
@@ -107,8 +111,12 @@ TEST(RenderingPathEnvironment, NamesWhatEachToolkitIsToldOnly) {
     using Environment = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(no_gl.environment(), (Environment{{"GSK_RENDERER", "cairo"},
                                                 {"GDK_DEBUG", "gl-disable"},
-                                                {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"}}));
-    EXPECT_EQ(web_only.environment(), (Environment{{"WEBKIT_DISABLE_COMPOSITING_MODE", "1"}}));
+                                                {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"},
+                                                {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"},
+                                                {"WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/dri/none"}}));
+    EXPECT_EQ(web_only.environment(), (Environment{{"WEBKIT_DISABLE_COMPOSITING_MODE", "1"},
+                                                   {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"},
+                                                   {"WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/dri/none"}}));
     EXPECT_EQ(gtk_only.environment(), (Environment{{"GSK_RENDERER", "cairo"}, {"GDK_DEBUG", "gl-disable"}}));
     EXPECT_EQ(keep_gl.environment(), Environment{});
 }

@@ -158,10 +158,13 @@ class NavigationTest(ProgramTest):
         with self.subTest("the browser does not inherit the program's own rendering settings"):
             # Software GL here (LIBGL_ALWAYS_SOFTWARE), so the program draws with cairo itself.
             environment = self.session.opened_environment()
-            names = ("GSK_RENDERER", "GDK_DEBUG", "WEBKIT_DISABLE_COMPOSITING_MODE", "LIBGL_ALWAYS_SOFTWARE")
-            self.assertEqual({name: environment.get(name) for name in names},
-                             {"GSK_RENDERER": None, "GDK_DEBUG": None, "WEBKIT_DISABLE_COMPOSITING_MODE": None,
-                              "LIBGL_ALWAYS_SOFTWARE": "1"})
+            own = ("GSK_RENDERER", "GDK_DEBUG", "WEBKIT_DISABLE_COMPOSITING_MODE", "WEBKIT_DISABLE_DMABUF_RENDERER",
+                   "WEBKIT_WEB_RENDER_DEVICE_FILE")
+            self.assertEqual({name: environment.get(name) for name in (*own, "LIBGL_ALWAYS_SOFTWARE")},
+                             dict(dict.fromkeys(own), LIBGL_ALWAYS_SOFTWARE="1"))
+        with self.subTest("the program's own process starts no GL driver where GL is a software one"):
+            with open("/proc/%d/maps" % process.pid) as f:
+                self.assertNotIn("_dri.so", f.read())
         with self.subTest("same origin"):
             self.keys(window, *["shift+Tab"] * 3, "Return")
             self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))

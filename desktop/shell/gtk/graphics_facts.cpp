@@ -69,6 +69,8 @@ GraphicsFacts gather_graphics_facts() {
     facts.gdk_debug = variable("GDK_DEBUG");
     facts.webkit_disable_compositing_mode = variable("WEBKIT_DISABLE_COMPOSITING_MODE");
     facts.webkit_force_compositing_mode = variable("WEBKIT_FORCE_COMPOSITING_MODE");
+    facts.webkit_disable_dmabuf_renderer = variable("WEBKIT_DISABLE_DMABUF_RENDERER");
+    facts.webkit_web_render_device_file = variable("WEBKIT_WEB_RENDER_DEVICE_FILE");
     facts.libgl_always_software = variable("LIBGL_ALWAYS_SOFTWARE");
     facts.gallium_driver = variable("GALLIUM_DRIVER");
     facts.render_node = has_render_node();

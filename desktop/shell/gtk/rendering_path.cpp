@@ -49,6 +49,12 @@ std::vector<std::pair<std::string, std::string>> RenderingPath::environment() co
         // The variable rather than the web view's hardware acceleration setting: with the setting,
         // WebKit still sets EGL up in this process before it starts the first web process.
         variables.emplace_back("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
+        // Uncomposited pages share no GPU buffers, so the DMA-BUF renderer has nothing to carry.
+        variables.emplace_back("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+        // Before its first web process WebKit starts the whole GL driver here only to ask it for its
+        // DRM render node; software GL has none. A node that does not exist is the same answer
+        // given up front: tens of milliseconds and MiB are spared, and nothing ever opens it.
+        variables.emplace_back("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/dri/none");
     }
     return variables;
 }
@@ -59,7 +65,8 @@ RenderingPath decide_rendering_path(const GraphicsFacts& facts) {
     RenderingPath path;
     if (!facts.gsk_renderer && !facts.gdk_debug)
         path.gtk = GtkRenderer::Cairo;
-    if (!facts.webkit_disable_compositing_mode && !facts.webkit_force_compositing_mode)
+    if (!facts.webkit_disable_compositing_mode && !facts.webkit_force_compositing_mode &&
+        !facts.webkit_disable_dmabuf_renderer && !facts.webkit_web_render_device_file)
         path.web = WebCompositing::Off;
     return path;
 }

@@ -22,6 +22,8 @@ struct GraphicsFacts {
     std::optional<std::string> gdk_debug;
     std::optional<std::string> webkit_disable_compositing_mode;
     std::optional<std::string> webkit_force_compositing_mode;
+    std::optional<std::string> webkit_disable_dmabuf_renderer;
+    std::optional<std::string> webkit_web_render_device_file;
     std::optional<std::string> libgl_always_software;
     std::optional<std::string> gallium_driver;
     bool render_node = false;    // a DRM render node under /dev/dri
@@ -36,7 +38,7 @@ enum class GtkRenderer {
 
 enum class WebCompositing {
     AsConfigured,  // WebKit's own choice, or the one the user's environment makes
-    Off,           // WebKit paints without accelerated compositing
+    Off,           // WebKit paints without accelerated compositing and looks for no GPU buffers
 };
 
 struct RenderingPath {
