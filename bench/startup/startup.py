@@ -1,14 +1,16 @@
 """Start-up and memory of TAVIQ beside Chromium in app mode and GNOME Web, in one run.
 
 Each program starts on the same page of the demo site in a fresh profile, on its own virtual
-display with a window manager and session bus. Measured: the time from starting the program to
-the page's load event (the page reports it to the local server), and the summed proportional set
-size (PSS) of the program's process tree once the page has loaded. Every program is measured twice
+display with a window manager, a session bus and the accessibility bus that a desktop session
+starts at login. Measured: the time from starting the program to the page's load event (the page
+reports it to the local server), and the summed proportional set size (PSS) of the program's
+process tree once the page has loaded. Every program is measured twice
 over: with everything fresh, as on the first start after installing, and with the GL driver's
 shader cache (Mesa's, kept by the system for every program, not in the profile) warmed by one
 untimed start of that program, as on every later start. TAVIQ runs three ways: as it chooses its
 rendering path itself, forced onto GL and forced onto software drawing; with --baseline, another
-build of TAVIQ runs beside it in the same run. The runs are interleaved and the medians reported.
+build of TAVIQ runs beside it in the same run, as it chooses and forced onto GL. The runs are
+interleaved and the medians reported.
 
 Then one more fresh start of each program, laid out as a timeline: processes started, bus name
 claimed, window mapped, the page's request, response, DOMContentLoaded and load event. Last, the
@@ -36,6 +38,7 @@ TAVIQ = "TAVIQ"
 FORCED_GL = "TAVIQ, forced GL"
 FORCED_SOFTWARE = "TAVIQ, forced software"
 BASELINE = "TAVIQ, baseline"
+BASELINE_GL = "TAVIQ, baseline, forced GL"
 CHROMIUM = "Chromium --app"
 GNOME_WEB = "GNOME Web"
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
@@ -51,11 +54,12 @@ class Program:
 
 def programs(taviq, baseline, page, profile):
     home = {"TAVIQ_URL": page}
+    gl = dict(home, GSK_RENDERER="gl", WEBKIT_FORCE_COMPOSITING_MODE="1")
     runs = [Program(TAVIQ, [taviq], home, APP_ID),
-            Program(FORCED_GL, [taviq], dict(home, GSK_RENDERER="gl", WEBKIT_FORCE_COMPOSITING_MODE="1"), APP_ID),
+            Program(FORCED_GL, [taviq], gl, APP_ID),
             Program(FORCED_SOFTWARE, [taviq], dict(home, **SOFTWARE_PATH), APP_ID, warm=False)]
     if baseline:
-        runs.append(Program(BASELINE, [baseline], home, APP_ID))
+        runs += [Program(BASELINE, [baseline], home, APP_ID), Program(BASELINE_GL, [baseline], gl, APP_ID)]
     chromium = shutil.which("chromium")
     if chromium:
         args = [chromium, "--app=" + page, "--user-data-dir=" + profile, "--no-first-run",
@@ -160,10 +164,19 @@ class Watch:
         return sorted(self.marks)
 
 
+def desktop_session():
+    """A fresh session with its accessibility bus up, as every desktop session has it from login on
+    (at-spi2-core's autostart entry); without it, the first program that asks for the bus would pay
+    for starting it."""
+    session = Session()
+    session.call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
+    return session
+
+
 def measure(program_for, gl_cache=None, timeline=False):
     """Measures one program on a fresh session: (seconds to the load event, PSS in KiB, timeline).
     gl_cache: a shader cache folder kept from an earlier start, or None for a fresh one."""
-    session = Session()
+    session = desktop_session()
     profile = tempfile.mkdtemp(prefix="taviq-bench-profile-")
     try:
         program = program_for(session.site.home + "/", profile)
@@ -209,7 +222,7 @@ def hidden_cpu(taviq, seconds, closed):
     """CPU clock ticks of TAVIQ's process (exited threads included), and CPU time and wake-ups by
     thread name (threads alive at both ends), over some seconds while the window is hidden: started
     with "--hidden", or shown and then closed."""
-    session = Session()
+    session = desktop_session()
     try:
         arguments = [] if closed else ["--hidden"]
         process = session.start(taviq, *arguments, env={"TAVIQ_URL": session.site.home + "/"})
@@ -232,7 +245,8 @@ def hidden_cpu(taviq, seconds, closed):
 
 
 def print_ratios(medians):
-    taviqs = [n for n in (TAVIQ, FORCED_GL, FORCED_SOFTWARE, BASELINE) if any(k[0] == n for k in medians)]
+    taviqs = [n for n in (TAVIQ, FORCED_GL, FORCED_SOFTWARE, BASELINE, BASELINE_GL)
+              if any(k[0] == n for k in medians)]
     for condition in ("fresh", "warm GL cache"):
         for name in taviqs:
             mine = medians.get((name, condition)) or medians.get((name, "fresh"))
@@ -242,7 +256,7 @@ def print_ratios(medians):
                     print("%s / %s, %s: load event %.2f, PSS %.2f" % (
                         name, other, condition, mine[0] / theirs[0], mine[1] / theirs[1]))
     for condition in ("fresh", "warm GL cache"):
-        for name, before in ((FORCED_GL, BASELINE), (TAVIQ, BASELINE)):
+        for name, before in ((FORCED_GL, BASELINE_GL), (TAVIQ, BASELINE)):
             mine, theirs = medians.get((name, condition)), medians.get((before, condition))
             if mine and theirs:
                 print("%s / %s, %s: load event %.2f, PSS %.2f" % (
