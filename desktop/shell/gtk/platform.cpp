@@ -1,6 +1,5 @@
 #include "platform.hpp"
 
-#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -46,10 +45,6 @@ GtkPlatform::GtkPlatform(int argc, char** argv)
       started_by_restart_(started_by_restart()) {
     for (const auto& [name, value] : rendering_.environment())
         g_setenv(name.c_str(), value.c_str(), TRUE);
-    // glibc raises its threshold for giving a block its own mapping to the largest block freed so
-    // far, so the whole-window buffers every frame is drawn in (MiB each) would stay in the heap once
-    // the page has painted. Held at its first value, they go back to the system when freed.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 void GtkPlatform::write_error(std::string_view line) {
