@@ -73,9 +73,11 @@ def test_second_start_brings_back_a_hidden_window_and_gives_way():
         assert not wine.main_window()["visible"], "shown at a hidden start"
         running = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
         second = wine.start(EXE, "--hidden")
-        assert second.wait(30) == 0
+        status = second.wait(30)
+        assert status == 0, "the second copy ended with status %r" % status
         wine.main_window(visible=True)
-        assert wine.window(*RECEIVER)["pid"] == running and taviq.alive()
+        assert taviq.alive(), "the running copy ended with status %r" % taviq.popen.returncode
+        assert wine.window(*RECEIVER)["pid"] == running, "another process holds the receiving window"
         assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
 
 
