@@ -46,8 +46,8 @@ std::vector<std::pair<std::string, std::string>> RenderingPath::environment() co
         variables.emplace_back("GDK_DEBUG", "gl-disable");
     }
     if (web == WebCompositing::Off) {
-        // The variable rather than the web view's hardware acceleration setting: with the setting,
-        // WebKit still sets EGL up in this process before it starts the first web process.
+        // The variable rather than the web view's hardware acceleration setting: WebKit reads the
+        // variable before it probes this process's display for GPU buffers, the setting only after.
         variables.emplace_back("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
         // Uncomposited pages share no GPU buffers, so the DMA-BUF renderer has nothing to carry.
         variables.emplace_back("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
