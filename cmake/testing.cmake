@@ -29,7 +29,7 @@ function(taviq_add_test name)
 endfunction()
 
 # taviq_add_wine_script(NAME SCRIPT script [ARGS args...] [SCENARIOS names...])
-# An end-to-end Python suite under Wine and Xvfb on tests/wine/harness.py. With SCENARIOS, one CTest
+# An end-to-end Python suite under Wine and Xvfb on tests/e2e/windows/harness.py. With SCENARIOS, one CTest
 # test NAME_<scenario> for each test function test_<scenario>, so that they run side by side.
 function(taviq_add_wine_script name)
   cmake_parse_arguments(arg "" "SCRIPT" "ARGS;SCENARIOS" ${ARGN})

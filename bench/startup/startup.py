@@ -29,7 +29,7 @@ import threading
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "linux"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e", "linux"))
 from harness import APP_ID, Session, cpu_ticks, descendants, wait_until  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "runtime_discovery.hpp"
+#include "win32/webview2/runtime_discovery.hpp"
 #include "taviq/shell/registry_autostart.hpp"
 
 namespace {

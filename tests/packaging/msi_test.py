@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "windows"))
 from harness import Wine, main, windows_path  # noqa: E402
 
 MSI, TAVIQ, ICON, PROBE, RUNTIME = sys.argv[1:6]

@@ -1,4 +1,4 @@
-#include "app.hpp"
+#include "gtk/app.hpp"
 
 #include <glib/gstdio.h>
 
@@ -7,10 +7,10 @@
 #include <span>
 #include <utility>
 
-#include "frame_guard.hpp"
-#include "relaunch.hpp"
-#include "resources.hpp"
-#include "window_icon.hpp"
+#include "gtk/frame_gate/frame_guard.hpp"
+#include "gtk/relaunch.hpp"
+#include "gtk/assets.hpp"
+#include "gtk/window_icon.hpp"
 
 namespace taviq::shell::gtk {
 

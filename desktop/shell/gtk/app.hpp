@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "autostart.hpp"
-#include "gobject.hpp"
-#include "notifications.hpp"
-#include "opener.hpp"
-#include "permissions.hpp"
-#include "rendering_path.hpp"
-#include "system.hpp"
+#include "gtk/autostart.hpp"
+#include "gtk/gobject.hpp"
+#include "gtk/features/notifications.hpp"
+#include "gtk/opener.hpp"
+#include "gtk/features/permissions.hpp"
+#include "gtk/rendering/rendering_path.hpp"
+#include "gtk/system.hpp"
 #include "taviq/shell/app_base.hpp"
-#include "tray.hpp"
-#include "window.hpp"
+#include "gtk/tray.hpp"
+#include "gtk/window.hpp"
 
 namespace taviq::shell::gtk {
 

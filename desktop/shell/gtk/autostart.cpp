@@ -1,4 +1,4 @@
-#include "autostart.hpp"
+#include "gtk/autostart.hpp"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -9,7 +9,7 @@
 #include <expected>
 #include <utility>
 
-#include "gobject.hpp"
+#include "gtk/gobject.hpp"
 
 namespace taviq::shell::gtk {
 

@@ -2,7 +2,7 @@
 # Writes the program icon's bytes as the definition of program_icon_file().
 file(READ "${INPUT}" bytes HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
-file(WRITE "${OUTPUT}" "#include \"program_icon.hpp\"
+file(WRITE "${OUTPUT}" "#include \"gtk/icons.hpp\"
 
 namespace taviq::shell::gtk {
 

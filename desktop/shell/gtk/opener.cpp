@@ -1,10 +1,10 @@
-#include "opener.hpp"
+#include "gtk/opener.hpp"
 
 #include <gio/gio.h>
 
 #include <string>
 
-#include "gobject.hpp"
+#include "gtk/gobject.hpp"
 
 namespace taviq::shell::gtk {
 

@@ -1,4 +1,4 @@
-#include "page_recovery.hpp"
+#include "gtk/page_recovery.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "gobject.hpp"
+#include "gtk/gobject.hpp"
 #include "taviq/shell/builder.hpp"
 #include "taviq/shell/page_keeper.hpp"
 #include "taviq/shell/system.hpp"

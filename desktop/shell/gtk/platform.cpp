@@ -1,4 +1,4 @@
-#include "platform.hpp"
+#include "gtk/platform.hpp"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
-#include "app.hpp"
-#include "graphics_facts.hpp"
-#include "program_icon.hpp"
-#include "relaunch.hpp"
-#include "second_copy.hpp"
+#include "gtk/app.hpp"
+#include "gtk/rendering/graphics_facts.hpp"
+#include "gtk/icons.hpp"
+#include "gtk/relaunch.hpp"
+#include "gtk/single_instance.hpp"
 #include "taviq/shell/registered_add_ons.hpp"
 
 namespace taviq::shell::gtk {

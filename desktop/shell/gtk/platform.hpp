@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rendering_path.hpp"
-#include "system.hpp"
+#include "gtk/rendering/rendering_path.hpp"
+#include "gtk/system.hpp"
 #include "taviq/shell/platform.hpp"
 
 namespace taviq::shell::gtk {

@@ -1,6 +1,6 @@
-#include "relaunch.hpp"
+#include "gtk/relaunch.hpp"
 
-#include "gobject.hpp"
+#include "gtk/gobject.hpp"
 
 namespace taviq::shell::gtk {
 

@@ -1,4 +1,4 @@
-#include "system.hpp"
+#include "gtk/system.hpp"
 
 #include <glib.h>
 #include <time.h>

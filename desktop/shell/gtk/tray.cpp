@@ -1,4 +1,4 @@
-#include "tray.hpp"
+#include "gtk/tray.hpp"
 
 #include <unistd.h>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "gobject.hpp"
+#include "gtk/gobject.hpp"
 #include "taviq/shell/menu_entry.hpp"
 #include "taviq/shell/tray.hpp"
 

@@ -1,12 +1,12 @@
-#include "window.hpp"
+#include "gtk/window.hpp"
 
 #include <optional>
 #include <utility>
 
-#include "frame_rules.hpp"
+#include "gtk/frame_gate/frame_rules.hpp"
 #include "taviq/shell/web_view_policy.hpp"
 #include "taviq/url/origin.hpp"
-#include "window_icon.hpp"
+#include "gtk/window_icon.hpp"
 
 namespace taviq::shell::gtk {
 

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "context_menu.hpp"
-#include "downloads.hpp"
-#include "find_bar.hpp"
-#include "gobject.hpp"
-#include "notifications.hpp"
-#include "page_recovery.hpp"
-#include "permissions.hpp"
-#include "shortcuts.hpp"
+#include "gtk/features/context_menu.hpp"
+#include "gtk/features/downloads.hpp"
+#include "gtk/features/find_bar.hpp"
+#include "gtk/gobject.hpp"
+#include "gtk/features/notifications.hpp"
+#include "gtk/page_recovery.hpp"
+#include "gtk/features/permissions.hpp"
+#include "gtk/features/shortcuts.hpp"
 #include "taviq/shell/window.hpp"
-#include "zoom.hpp"
+#include "gtk/features/zoom.hpp"
 
 namespace taviq::shell::gtk {
 

@@ -1,4 +1,4 @@
-#include "window_icon.hpp"
+#include "gtk/window_icon.hpp"
 
 #include <X11/Xatom.h>
 #include <gdk/x11/gdkx.h>

@@ -1,11 +1,11 @@
-#include "app.hpp"
+#include "win32/app.hpp"
 
 #include <span>
 
-#include "relaunch.hpp"
+#include "win32/relaunch.hpp"
 #include "taviq/shell/registered_add_ons.hpp"
 #include "taviq/shell/registry_autostart.hpp"
-#include "wide_text.hpp"
+#include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {
 

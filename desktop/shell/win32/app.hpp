@@ -3,14 +3,14 @@
 #include <memory>
 #include <optional>
 
-#include "com_apartment.hpp"
-#include "opener.hpp"
-#include "process_system.hpp"
-#include "registry.hpp"
-#include "single_instance.hpp"
+#include "win32/com_apartment.hpp"
+#include "win32/opener.hpp"
+#include "win32/system.hpp"
+#include "win32/registry.hpp"
+#include "win32/single_instance.hpp"
 #include "taviq/shell/app_base.hpp"
-#include "tray_icon.hpp"
-#include "web_window.hpp"
+#include "win32/tray.hpp"
+#include "win32/window.hpp"
 
 namespace taviq::shell::win32 {
 

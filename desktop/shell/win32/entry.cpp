@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform.hpp"
+#include "win32/platform.hpp"
 #include "taviq/shell/entry.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

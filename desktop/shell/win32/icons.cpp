@@ -1,8 +1,8 @@
-#include "icons.hpp"
+#include "win32/icons.hpp"
 
 #include <vector>
 
-#include "system_error.hpp"
+#include "win32/system_error.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "handles.hpp"
+#include "win32/handles.hpp"
 #include "taviq/shell/image.hpp"
 #include "taviq/shell/result.hpp"
 

@@ -1,11 +1,11 @@
-#include "opener.hpp"
+#include "win32/opener.hpp"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include "system_error.hpp"
-#include "wide_text.hpp"
+#include "win32/system_error.hpp"
+#include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {
 

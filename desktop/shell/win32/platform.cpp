@@ -1,14 +1,14 @@
-#include "platform.hpp"
+#include "win32/platform.hpp"
 
 #include <windows.h>
 
 #include <string>
 
-#include "app.hpp"
-#include "handles.hpp"
-#include "icons.hpp"
-#include "system_error.hpp"
-#include "wide_text.hpp"
+#include "win32/app.hpp"
+#include "win32/handles.hpp"
+#include "win32/icons.hpp"
+#include "win32/system_error.hpp"
+#include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

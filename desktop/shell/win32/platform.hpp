@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dpi_awareness.hpp"
-#include "process_system.hpp"
+#include "win32/dpi_awareness.hpp"
+#include "win32/system.hpp"
 #include "taviq/shell/platform.hpp"
 
 namespace taviq::shell::win32 {

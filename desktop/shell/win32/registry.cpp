@@ -1,11 +1,11 @@
-#include "registry.hpp"
+#include "win32/registry.hpp"
 
 #include <windows.h>
 
 #include <string>
 
-#include "handles.hpp"
-#include "system_error.hpp"
+#include "win32/handles.hpp"
+#include "win32/system_error.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

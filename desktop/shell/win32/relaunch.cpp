@@ -1,10 +1,10 @@
-#include "relaunch.hpp"
+#include "win32/relaunch.hpp"
 
 #include <windows.h>
 
-#include "handles.hpp"
-#include "process_system.hpp"
-#include "system_error.hpp"
+#include "win32/handles.hpp"
+#include "win32/system.hpp"
+#include "win32/system_error.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

@@ -1,14 +1,14 @@
-#include "single_instance.hpp"
+#include "win32/single_instance.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 
-#include "relaunch.hpp"
+#include "win32/relaunch.hpp"
 #include "taviq/shell/app.hpp"
 #include "taviq/shell/second_copy_message.hpp"
-#include "wide_text.hpp"
-#include "window_class.hpp"
+#include "win32/wide_text.hpp"
+#include "win32/window_class.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "handles.hpp"
+#include "win32/handles.hpp"
 #include "taviq/shell/add_ons.hpp"
 
 namespace taviq::shell::win32 {

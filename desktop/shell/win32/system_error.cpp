@@ -1,9 +1,9 @@
-#include "system_error.hpp"
+#include "win32/system_error.hpp"
 
 #include <memory>
 
-#include "handles.hpp"
-#include "wide_text.hpp"
+#include "win32/handles.hpp"
+#include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -1,4 +1,4 @@
-#include "wide_text.hpp"
+#include "win32/wide_text.hpp"
 
 #include "taviq/shell/text.hpp"
 

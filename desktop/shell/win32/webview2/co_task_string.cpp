@@ -1,4 +1,4 @@
-#include "co_task_string.hpp"
+#include "win32/webview2/co_task_string.hpp"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <utility>
 
-#include "com_ptr.hpp"
+#include "win32/webview2/com_ptr.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -1,10 +1,10 @@
-#include "environment_options.hpp"
+#include "win32/webview2/environment_options.hpp"
 
 #include <utility>
 
-#include "com_object.hpp"
-#include "runtime_discovery.hpp"
-#include "co_task_string.hpp"
+#include "win32/webview2/com_object.hpp"
+#include "win32/webview2/runtime_discovery.hpp"
+#include "win32/webview2/co_task_string.hpp"
 
 namespace taviq::shell::win32 {
 

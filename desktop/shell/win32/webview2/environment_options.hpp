@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "com_ptr.hpp"
-#include "core_web_view2.hpp"
+#include "win32/webview2/com_ptr.hpp"
+#include "win32/webview2/core_web_view2.hpp"
 
 namespace taviq::shell::win32 {
 

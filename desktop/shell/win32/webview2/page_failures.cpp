@@ -1,4 +1,4 @@
-#include "page_failures.hpp"
+#include "win32/webview2/page_failures.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -2,7 +2,7 @@
 
 // What the runtime's reports of a failed navigation and of a failed process mean for the page.
 
-#include "core_web_view2.hpp"
+#include "win32/webview2/core_web_view2.hpp"
 #include "taviq/shell/recovery_schedule.hpp"
 
 namespace taviq::shell::win32 {

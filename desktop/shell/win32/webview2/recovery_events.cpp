@@ -3,11 +3,11 @@
 #include <ws2ipdef.h>
 #include <iphlpapi.h>
 
-#include "recovery_events.hpp"
+#include "win32/webview2/recovery_events.hpp"
 
 #include <utility>
 
-#include "window_class.hpp"
+#include "win32/window_class.hpp"
 
 namespace taviq::shell::win32 {
 

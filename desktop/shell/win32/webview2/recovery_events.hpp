@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "handles.hpp"
+#include "win32/handles.hpp"
 
 namespace taviq::shell::win32 {
 

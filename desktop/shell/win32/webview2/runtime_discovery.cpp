@@ -1,4 +1,4 @@
-#include "runtime_discovery.hpp"
+#include "win32/webview2/runtime_discovery.hpp"
 
 #include <shobjidl.h>
 

@@ -1,4 +1,4 @@
-#include "runtime_missing_dialog.hpp"
+#include "win32/webview2/runtime_missing_dialog.hpp"
 
 #include <windows.h>
 

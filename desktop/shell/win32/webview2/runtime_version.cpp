@@ -1,6 +1,6 @@
 // Alone in its file, and without the bounds-checked string operations that bring the C++ runtime's
 // exceptions with them, so that the installer's actions take it and nothing else.
-#include "runtime_discovery.hpp"
+#include "win32/webview2/runtime_discovery.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -1,4 +1,4 @@
-#include "web_view.hpp"
+#include "win32/webview2/web_view.hpp"
 
 #include <shlwapi.h>
 
@@ -7,19 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "com_object.hpp"
-#include "com_ptr.hpp"
-#include "core_web_view2.hpp"
-#include "environment_options.hpp"
-#include "event_registration.hpp"
-#include "page_failures.hpp"
-#include "recovery_events.hpp"
-#include "runtime_discovery.hpp"
-#include "runtime_missing_dialog.hpp"
+#include "win32/webview2/com_object.hpp"
+#include "win32/webview2/com_ptr.hpp"
+#include "win32/webview2/core_web_view2.hpp"
+#include "win32/webview2/environment_options.hpp"
+#include "win32/webview2/event_registration.hpp"
+#include "win32/webview2/page_failures.hpp"
+#include "win32/webview2/recovery_events.hpp"
+#include "win32/webview2/runtime_discovery.hpp"
+#include "win32/webview2/runtime_missing_dialog.hpp"
 #include "taviq/shell/assets.hpp"
 #include "taviq/shell/page_keeper.hpp"
 #include "taviq/shell/waiting_page.hpp"
-#include "wide_text.hpp"
+#include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -1,0 +1,101 @@
+#include "gtk/features/find_bar.hpp"
+
+#include <string>
+#include <utility>
+
+namespace taviq::shell::gtk {
+
+namespace {
+
+constexpr guint max_matches = 1000;
+constexpr guint32 find_options = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+
+std::string matches_text(guint count) {
+    if (count == G_MAXUINT)
+        return "More than " + std::to_string(max_matches) + " matches";
+    if (count == 0)
+        return "No matches";
+    return std::to_string(count) + (count == 1 ? " match" : " matches");
+}
+
+}  // namespace
+
+FindBar::FindBar(WebKitWebView* view)
+    : view_(view),
+      finder_(webkit_web_view_get_find_controller(view)),
+      bar_(GTK_WIDGET(g_object_ref_sink(gtk_search_bar_new()))),
+      entry_(gtk_search_entry_new()),
+      count_(gtk_label_new("")),
+      previous_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("go-up-symbolic")))),
+      next_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("go-down-symbolic")))) {
+    for (auto [button, text] :
+         {std::pair{previous_button_.get(), "Previous match"}, {next_button_.get(), "Next match"}}) {
+        gtk_widget_set_tooltip_text(button, text);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
+    }
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_box_append(GTK_BOX(row), entry_);
+    gtk_box_append(GTK_BOX(row), previous_button_.get());
+    gtk_box_append(GTK_BOX(row), next_button_.get());
+    gtk_box_append(GTK_BOX(row), count_);
+    gtk_search_bar_set_child(GTK_SEARCH_BAR(bar_.get()), row);
+    gtk_search_bar_connect_entry(GTK_SEARCH_BAR(bar_.get()), GTK_EDITABLE(entry_));
+    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(bar_.get()), TRUE);
+
+    changed_ = SignalConnection(entry_, "search-changed", &on_search_changed, this);
+    activate_ = SignalConnection(entry_, "activate", &on_next, this);
+    next_match_ = SignalConnection(entry_, "next-match", &on_next, this);
+    previous_match_ = SignalConnection(entry_, "previous-match", &on_previous, this);
+    next_clicked_ = SignalConnection(next_button_.get(), "clicked", &on_next, this);
+    previous_clicked_ = SignalConnection(previous_button_.get(), "clicked", &on_previous, this);
+    counted_ = SignalConnection(finder_, "counted-matches", &on_counted, this);
+    not_found_ = SignalConnection(finder_, "failed-to-find-text", &on_not_found, this);
+    mode_changed_ = SignalConnection(bar_.get(), "notify::search-mode-enabled", &on_mode_changed, this);
+}
+
+FindBar::~FindBar() = default;
+
+void FindBar::open() {
+    gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(bar_.get()), TRUE);
+    gtk_widget_grab_focus(entry_);
+    gtk_editable_select_region(GTK_EDITABLE(entry_), 0, -1);
+}
+
+void FindBar::on_search_changed(GtkSearchEntry* entry, gpointer self) {
+    auto* bar = static_cast<FindBar*>(self);
+    const char* text = gtk_editable_get_text(GTK_EDITABLE(entry));
+    if (text == nullptr || *text == '\0') {
+        webkit_find_controller_search_finish(bar->finder_);
+        gtk_label_set_text(GTK_LABEL(bar->count_), "");
+        return;
+    }
+    webkit_find_controller_search(bar->finder_, text, find_options, max_matches);
+    webkit_find_controller_count_matches(bar->finder_, text, find_options, max_matches);
+}
+
+void FindBar::on_next(GtkWidget*, gpointer self) {
+    webkit_find_controller_search_next(static_cast<FindBar*>(self)->finder_);
+}
+
+void FindBar::on_previous(GtkWidget*, gpointer self) {
+    webkit_find_controller_search_previous(static_cast<FindBar*>(self)->finder_);
+}
+
+void FindBar::on_counted(WebKitFindController*, guint count, gpointer self) {
+    gtk_label_set_text(GTK_LABEL(static_cast<FindBar*>(self)->count_), matches_text(count).c_str());
+}
+
+void FindBar::on_not_found(WebKitFindController*, gpointer self) {
+    gtk_label_set_text(GTK_LABEL(static_cast<FindBar*>(self)->count_), matches_text(0).c_str());
+}
+
+// Closing the bar (Esc, its close button) takes the highlights away and gives the page the keyboard.
+void FindBar::on_mode_changed(GtkSearchBar* bar, GParamSpec*, gpointer self) {
+    if (!gtk_search_bar_get_search_mode(bar)) {
+        auto* find_bar = static_cast<FindBar*>(self);
+        webkit_find_controller_search_finish(find_bar->finder_);
+        gtk_widget_grab_focus(GTK_WIDGET(find_bar->view_));
+    }
+}
+
+}  // namespace taviq::shell::gtk

@@ -1,0 +1,86 @@
+// The web process extension that holds back a move of the window's page to another origin before
+// its request leaves: it runs beside every page, where the engine's loader marks each request as
+// the top document's or a frame's, and sends a held request to the UI process's held scheme, which
+// fails the load there (the page stays) and lets the program decide.
+#include <webkit/webkit-web-process-extension.h>
+
+#include <optional>
+#include <string>
+
+#include "gtk/frame_gate/frame_rules.hpp"
+
+namespace taviq::shell::gtk::frames {
+
+namespace {
+
+// Shared with the UI process through the extension's initialisation data.
+std::string& token() {
+    static std::string value;
+    return value;
+}
+
+std::optional<url::Url> parsed(const char* address) {
+    if (address == nullptr)
+        return std::nullopt;
+    auto result = url::parse(address);
+    return result ? std::optional<url::Url>(*std::move(result)) : std::nullopt;
+}
+
+// What the extension keeps for one page, owned by the page.
+struct PageState {
+    std::optional<url::Url> document;
+};
+
+PageState& state_of(WebKitWebPage* page) {
+    return *static_cast<PageState*>(g_object_get_data(G_OBJECT(page), "taviq-page-state"));
+}
+
+void on_document_loaded(WebKitWebPage* page, gpointer) {
+    state_of(page).document = parsed(webkit_web_page_get_uri(page));
+}
+
+gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitURIResponse* redirected,
+                         gpointer) {
+    const char* address = webkit_uri_request_get_uri(request);
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+    if (headers != nullptr) {
+        const char* mark = soup_message_headers_get_one(headers, own_load_header);
+        const bool own = mark != nullptr && !token().empty() && token() == mark;
+        if (mark != nullptr)
+            soup_message_headers_remove(headers, own_load_header);
+        if (own)
+            return FALSE;
+    }
+    auto header = [headers](const char* name) {
+        return headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+    };
+    const char* redirected_from = redirected != nullptr ? webkit_uri_response_get_uri(redirected) : nullptr;
+    if (!is_page_document({header("Sec-Fetch-Dest"), address, redirected_from, webkit_web_page_get_uri(page)}))
+        return FALSE;
+    const DocumentRequest document{parsed(address), state_of(page).document,
+                                   redirected != nullptr ? Step::Redirect : Step::First,
+                                   fetch_site(header("Sec-Fetch-Site"))};
+    if (gate_document_request(document) == Gate::Hold)
+        webkit_uri_request_set_uri(request, held_address(token(), address).c_str());
+    return FALSE;
+}
+
+void on_page_created(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer) {
+    g_object_set_data_full(G_OBJECT(page), "taviq-page-state", new PageState,
+                           [](gpointer state) { delete static_cast<PageState*>(state); });
+    // The handlers go with the page, which emits them; the extension outlives every page.
+    g_signal_connect(page, "send-request", G_CALLBACK(on_send_request), nullptr);
+    g_signal_connect(page, "document-loaded", G_CALLBACK(on_document_loaded), nullptr);
+}
+
+}  // namespace
+
+}  // namespace taviq::shell::gtk::frames
+
+extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_user_data(
+    WebKitWebProcessExtension* extension, GVariant* data) {
+    using namespace taviq::shell::gtk::frames;
+    if (data != nullptr && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING))
+        token() = g_variant_get_string(data, nullptr);
+    g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
+}

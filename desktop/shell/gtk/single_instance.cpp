@@ -1,0 +1,58 @@
+#include "gtk/single_instance.hpp"
+
+#include <string>
+#include <utility>
+
+#include "gtk/gobject.hpp"
+
+namespace taviq::shell::gtk {
+
+namespace {
+
+constexpr int answer_timeout_ms = 10'000;
+
+// GApplication's object path for an id: "/" and the id with "." as "/" and "-" as "_".
+std::string object_path(const std::string& id) {
+    std::string path = "/" + id;
+    for (char& c : path)
+        if (c == '.')
+            c = '/';
+        else if (c == '-')
+            c = '_';
+    return path;
+}
+
+GVariant* platform_data() {
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+    GCharPtr cwd(g_get_current_dir());
+    g_variant_builder_add(&builder, "{sv}", "cwd", g_variant_new_bytestring(cwd.get()));
+    // What lets the running copy's window take the focus, as a launcher passed it on.
+    for (const auto& [variable, key] : {std::pair{"DESKTOP_STARTUP_ID", "desktop-startup-id"},
+                                        std::pair{"XDG_ACTIVATION_TOKEN", "activation-token"}})
+        if (const char* value = g_getenv(variable); value != nullptr && g_utf8_validate(value, -1, nullptr))
+            g_variant_builder_add(&builder, "{sv}", key, g_variant_new_string(value));
+    return g_variant_builder_end(&builder);
+}
+
+}  // namespace
+
+RunningCopy hand_over_to_running_copy(GDBusConnection* bus, const std::string& id, char** argv) {
+    // The running copy may call back on this path to print; it never does, and nothing is served here.
+    GVariant* parameters =
+        g_variant_new("(o^aay@a{sv})", "/org/gtk/Application/CommandLine", argv, platform_data());
+    GError* raw = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, id.c_str(), object_path(id).c_str(), "org.gtk.Application", "CommandLine", parameters,
+        G_VARIANT_TYPE("(i)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, answer_timeout_ms, nullptr, &raw);
+    if (reply != nullptr) {
+        g_variant_unref(reply);
+        return RunningCopy::Present;
+    }
+    GErrorPtr error(raw);
+    const bool nobody = g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+                        g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);
+    return nobody ? RunningCopy::Absent : RunningCopy::Present;
+}
+
+}  // namespace taviq::shell::gtk

@@ -1,0 +1,239 @@
+#include "win32/window.hpp"
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include "win32/icons.hpp"
+#include "win32/system_error.hpp"
+#include "taviq/shell/web_view_policy.hpp"
+#include "win32/wide_text.hpp"
+#include "win32/window_class.hpp"
+
+namespace taviq::shell::win32 {
+namespace {
+
+constexpr wchar_t window_class[] = L"taviq-window";
+constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
+constexpr DWORD window_ex_style = 0;
+constexpr UINT logical_dpi = 96;
+
+struct FreeCoTaskMemory {
+    void operator()(wchar_t* memory) const noexcept { CoTaskMemFree(memory); }
+};
+
+}  // namespace
+
+std::wstring web_view_browser_arguments() {
+    std::wstring arguments = L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
+    if (autoplay == Autoplay::WithoutUserGesture)
+        arguments += L" --autoplay-policy=no-user-gesture-required";
+    return arguments;
+}
+
+Result<std::wstring> profile_folder(std::string_view identifier) {
+    wchar_t* local = nullptr;
+    const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &local);
+    const std::unique_ptr<wchar_t, FreeCoTaskMemory> owner(local);
+    if (FAILED(found) || local == nullptr)
+        return std::wstring();
+    const std::wstring folder = std::wstring(local) + L"\\" + to_wide_lossy(identifier);
+    const int created = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    // "Already exists" is also the answer when a file holds the name: only a folder will do.
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const DWORD code = created != ERROR_SUCCESS ? static_cast<DWORD>(created) : GetLastError();
+        return std::unexpected(system_error(
+            "input/output error: could not create the profile folder " + from_wide_lossy(folder), code));
+    }
+    return folder;
+}
+
+WebWindow::WebWindow(WindowOptions options, Setup setup)
+    : label_(std::move(options.label)), min_inner_size_(options.min_inner_size), setup_(std::move(setup)) {}
+
+Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setup setup) {
+    auto folder = profile_folder(setup.identifier);
+    if (!folder)
+        return std::unexpected(folder.error());
+
+    std::unique_ptr<WebWindow> window(new WebWindow(options, setup));
+    if (options.icon != nullptr) {
+        auto icon = icon_from_image(*options.icon);
+        if (!icon)
+            return std::unexpected(icon.error());
+        window->icon_ = std::move(*icon);
+    }
+
+    register_window_class(window_class, procedure, LoadCursorW(nullptr, IDC_ARROW),
+                          reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+
+    const std::wstring title = to_wide_lossy(options.title);
+    HWND handle = CreateWindowExW(window_ex_style, window_class, title.c_str(), window_style, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), window.get());
+    if (handle == nullptr)
+        return std::unexpected(system_error("could not create the window"));
+    // The size waits for the window: it depends on the DPI of the monitor the system placed it on.
+    const SIZE frame = window->frame_size(options.inner_size);
+    SetWindowPos(handle, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (window->icon_) {
+        SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window->icon_.get()));
+        SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->icon_.get()));
+    }
+
+    WebViewSettings settings{*folder, web_view_browser_arguments(), window->setup_.assets};
+    auto web_view =
+        WebView::create(handle, options.first_address,
+                        WebViewHooks{std::move(options.on_navigation), std::move(options.on_new_window),
+                                     std::move(window->setup_.on_late_failure)},
+                        std::move(settings));
+    if (!web_view)
+        return std::unexpected(web_view.error());
+    window->web_view_ = std::move(*web_view);
+    RECT client{};
+    GetClientRect(handle, &client);
+    window->web_view_->resize(client);
+
+    if (options.visibility == Visibility::Shown)
+        ShowWindow(handle, SW_SHOW);
+    return window;
+}
+
+WebWindow::~WebWindow() {
+    web_view_.reset();
+    if (window_ != nullptr)
+        DestroyWindow(window_);
+}
+
+SIZE WebWindow::frame_size(LogicalSize client) const {
+    const UINT dpi = window_ != nullptr ? GetDpiForWindow(window_) : logical_dpi;
+    RECT rect{0, 0, MulDiv(static_cast<int>(client.width), static_cast<int>(dpi), logical_dpi),
+              MulDiv(static_cast<int>(client.height), static_cast<int>(dpi), logical_dpi)};
+    AdjustWindowRectExForDpi(&rect, window_style, FALSE, window_ex_style, dpi);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+LRESULT CALLBACK WebWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<WebWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<WebWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr)
+        return DefWindowProcW(window, message, wparam, lparam);
+    return self->handle(message, wparam, lparam);
+}
+
+void WebWindow::report(WindowEvent& event) {
+    setup_.report(*this, event);
+}
+
+LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_CLOSE: {
+            WindowEvent event(WindowEvent::Kind::CloseRequested);
+            report(event);
+            if (!event.close_prevented())
+                DestroyWindow(window_);
+            return 0;
+        }
+        case WM_GETMINMAXINFO: {
+            const SIZE minimum = frame_size(min_inner_size_);
+            auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+            info->ptMinTrackSize = POINT{minimum.cx, minimum.cy};
+            return 0;
+        }
+        case WM_SIZE: {
+            if (web_view_) {
+                RECT client{};
+                GetClientRect(window_, &client);
+                web_view_->resize(client);
+            }
+            WindowEvent event(WindowEvent::Kind::Other);
+            report(event);
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            // The system suggests the window's rectangle at the new scale.
+            const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            WindowEvent event(WindowEvent::Kind::Other);
+            report(event);
+            return 0;
+        }
+        case WM_SETFOCUS:
+            // Activation gives the focus to the frame; the keys belong to the page.
+            if (web_view_)
+                web_view_->focus();
+            return 0;
+        case WM_MOVE:
+        case WM_ACTIVATE:
+        case WM_DESTROY: {
+            WindowEvent event(WindowEvent::Kind::Other);
+            report(event);
+            return DefWindowProcW(window_, message, wparam, lparam);
+        }
+        case WM_NCDESTROY: {
+            HWND window = window_;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            return DefWindowProcW(window, message, wparam, lparam);
+        }
+        default:
+            return DefWindowProcW(window_, message, wparam, lparam);
+    }
+}
+
+Result<> WebWindow::alive() const {
+    if (window_ == nullptr)
+        return failure("the window has been destroyed");
+    return {};
+}
+
+Result<> WebWindow::show() {
+    if (auto ok = alive(); !ok)
+        return ok;
+    ShowWindow(window_, SW_SHOW);
+    web_view_->shown();
+    return {};
+}
+
+Result<> WebWindow::hide() {
+    if (auto ok = alive(); !ok)
+        return ok;
+    ShowWindow(window_, SW_HIDE);
+    return {};
+}
+
+Result<> WebWindow::unminimize() {
+    if (auto ok = alive(); !ok)
+        return ok;
+    if (IsIconic(window_))
+        ShowWindow(window_, SW_RESTORE);
+    return {};
+}
+
+Result<> WebWindow::set_focus() {
+    if (auto ok = alive(); !ok)
+        return ok;
+    if (!SetForegroundWindow(window_))
+        return failure("the system did not bring the window to the foreground");
+    SetFocus(window_);
+    return {};
+}
+
+Result<> WebWindow::eval(std::string_view script) {
+    if (auto ok = alive(); !ok)
+        return ok;
+    return web_view_->eval(script);
+}
+
+Result<> WebWindow::navigate(const url::Url& address) {
+    if (auto ok = alive(); !ok)
+        return ok;
+    return web_view_->navigate(address);
+}
+
+}  // namespace taviq::shell::win32

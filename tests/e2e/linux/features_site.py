@@ -1,0 +1,66 @@
+"""The site the web-feature tests run on: the demo site's server over pages of their own, with files
+to download, one of them cut off by the server before its announced end."""
+import hashlib
+import os
+import sys
+import time
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(HERE))), "demo"))
+import server  # noqa: E402
+
+
+def payload(name, size):
+    """Bytes that differ all along the file, so that a lost or doubled piece shows."""
+    out = bytearray()
+    counter = 0
+    while len(out) < size:
+        out += hashlib.sha256(("%s %d" % (name, counter)).encode()).digest()
+        counter += 1
+    return bytes(out[:size])
+
+
+# path: (content type, Content-Disposition or None, body, bytes actually sent, seconds between pieces)
+FILES = {
+    "/files/report.txt": ("text/plain", 'attachment; filename="report.txt"', payload("report", 300_000), None, 0),
+    "/files/sample.taviq-test": ("application/x-taviq-test", None, payload("sample", 200_000), None, 0),
+    "/files/cut.bin": ("application/octet-stream", 'attachment; filename="cut.bin"', payload("cut", 2_000_000),
+                       100_000, 0),
+    "/files/slow.bin": ("application/octet-stream", None, payload("slow", 600_000), None, 0.2),
+}
+PIECE = 30_000
+
+
+class _Handler(server._Handler):
+    def do_GET(self):
+        if self.server.kind == "home":
+            self.server.site.cache_headers.append((self.path, self.headers.get("Cache-Control", "")))
+        entry = FILES.get(urllib.parse.urlsplit(self.path).path) if self.server.kind == "home" else None
+        if entry is None:
+            super().do_GET()
+            return
+        self.server.site.record(self.server.kind, self.path, self.headers)
+        kind, disposition, body, sent, pause = entry
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        if disposition:
+            self.send_header("Content-Disposition", disposition)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        body = body[:sent]
+        for start in range(0, len(body), PIECE if pause else len(body) or 1):
+            self.wfile.write(body[start:start + (PIECE if pause else len(body))])
+            self.wfile.flush()
+            time.sleep(pause)
+        self.close_connection = True
+
+
+class FeaturesSite(server.DemoSite):
+    def __init__(self):
+        self.cache_headers = []  # (path, Cache-Control) of every request to the home origin
+        super().__init__(os.path.join(HERE, "site", "home"), os.path.join(HERE, "site", "other"), _Handler)
+
+    @staticmethod
+    def file(path):
+        return FILES[path][2]

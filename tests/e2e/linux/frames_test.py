@@ -1,0 +1,44 @@
+"""TAVIQ end to end on Linux: the window's page told from its frames by the real engine. Frames
+follow their links to other origins inside themselves; the page's own moves to another site by script
+and to another origin through a redirect go to the stand-in browser before any request leaves for them."""
+import unittest
+import urllib.parse
+import urllib.request
+
+from harness import wait_until
+from taviq_test import ProgramTest, TITLE
+
+
+class FrameTest(ProgramTest):
+    def go(self, step):
+        """Lets the fixture page take its next step."""
+        urllib.request.urlopen(self.site.home + "/__report?go=" + step).close()
+
+    def test_frames_navigate_freely_and_the_page_leaves_only_for_the_browser(self):
+        home, other = self.site.home, self.site.other
+        process = self.start(env={"TAVIQ_URL": home + "/frames/"})
+        item = self.session.registered_item()
+        frames = [other + "/frame.html?from=same", other + "/frame.html?from=quiet"]
+        self.assertTrue(self.site.wait_for(lambda: all(f in self.site.reports("frame") for f in frames)),
+                        "a frame's link did not open in the frame")
+        # Another site, which the engine gives a web process of its own, and a redirect to another origin.
+        moves = [other.replace("127.0.0.1", "localhost") + "/?script-move", other + "/?redirected"]
+        self.go("move")
+        self.assertTrue(wait_until(lambda: self.session.opened() == moves[:1]))
+        self.go("redirect")
+        self.assertTrue(wait_until(lambda: len(self.session.opened()) >= 2))
+        self.go("stay")
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("stayed")))
+        self.assertEqual(self.session.opened(), moves)
+        self.assertEqual(self.site.reports("stayed"), [home + "/frames/?taviqapp"])
+        self.assertEqual(self.site.reports("left"), [])
+        for path in ("/?script-move", "/?redirected"):
+            self.assertEqual(self.site.requests(path, origin="other"), 0, "the program asked the other origin")
+        redirect = "/__redirect?to=" + urllib.parse.quote(other + "/?redirected", safe="")
+        self.assertEqual(self.site.requests(redirect), 1)
+        self.assertIsNotNone(self.session.mapped_window(TITLE))
+        self.quit(process, item)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,797 @@
+// A stand-in for the WebView2 runtime's client DLL, laid out as a fixed-version runtime folder
+// (<folder>\EBWebView\x64\EmbeddedBrowserWebView.dll). It implements what the program calls, records
+// every request in the journal, and on a test's command raises the page's events, recording how
+// the program answered them. Completions and events arrive later, from the UI thread's message loop.
+//
+// Environment: TAVIQ_STAND_IN_JOURNAL (the journal), TAVIQ_STAND_IN_COMMANDS (the command file),
+// TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports E_FAIL),
+// TAVIQ_STAND_IN_HOLD ("controller": the controller's completion waits for the command
+// complete-controller), TAVIQ_STAND_IN_NETWORK (when set, every navigation completes: an http
+// address on 127.0.0.1 is fetched from its server, an https one is taken to present a certificate
+// the stand-in refuses, any other host is not found, and a page that needs no network loads).
+//
+// Journal entries, one per line, fields separated by tabs:
+//   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
+//   target-version TEXT | options2 E_NOINTERFACE|unexpected | create-controller visible|hidden
+//   add EVENT | remove EVENT known|unknown | filter URI CONTEXT | bounds L,T,R,B | controller-visible 0|1
+//   move-focus REASON (0 programmatic, 1 next, 2 previous) | close
+//   navigate URI visible|hidden | script TEXT visible|hidden   (the parent window's state at the call)
+//   navigation-starting URI proceeded|cancelled | frame-navigation-starting URI proceeded|cancelled
+//   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network|none
+//   get Settings | host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
+//   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | process-failed KIND
+//
+// Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
+// user's click), script-navigation-starting URI, script-new-window URI (a page's script: the args
+// say IsUserInitiated FALSE; journalled under these names), resource URI, complete-controller,
+// process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number). A program's own Navigate,
+// NavigateToString and Reload raise NavigationStarting as the runtime does, not user-initiated,
+// journalled as navigation-starting.
+
+// winsock2.h before windows.h, which would bring the older winsock.h.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/webview2/com_ptr.hpp"
+#include "journal.hpp"
+#include "stubs.hpp"
+#include "win32/webview2/co_task_string.hpp"
+#include "win32/wide_text.hpp"
+
+namespace taviq::stand_in {
+
+namespace {
+
+using shell::win32::co_task_copy;
+using shell::win32::ComPtr;
+
+// Work done later on the UI thread, from its message loop, as the runtime delivers its completions
+// and events: never inside the call that asked for it.
+std::deque<std::function<void()>>& queue() {
+    static std::deque<std::function<void()>> work;
+    return work;
+}
+
+void CALLBACK run_queued(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    auto work = std::exchange(queue(), {});
+    for (auto& item : work)
+        item();
+}
+
+void later(std::function<void()> work) {
+    queue().push_back(std::move(work));
+    SetTimer(nullptr, 0, 10, run_queued);
+}
+
+std::wstring visibility(HWND window) {
+    return IsWindowVisible(window) ? L"visible" : L"hidden";
+}
+
+bool variable_is(const wchar_t* name, std::wstring_view step) {
+    wchar_t value[32];
+    const DWORD length = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
+    return length > 0 && length < std::size(value) && step == value;
+}
+
+// TAVIQ_STAND_IN_FAIL names the creation step whose completion reports E_FAIL: "environment" or
+// "controller", as a runtime that cannot start its browser does.
+bool fails(std::wstring_view step) {
+    return variable_is(L"TAVIQ_STAND_IN_FAIL", step);
+}
+
+// The controller's completion, while TAVIQ_STAND_IN_HOLD=controller keeps it back.
+std::function<void()>& held_controller() {
+    static std::function<void()> completion;
+    return completion;
+}
+
+bool network() {
+    return GetEnvironmentVariableW(L"TAVIQ_STAND_IN_NETWORK", nullptr, 0) > 0;
+}
+
+// How a load of `uri` ends: success (nullopt) or the runtime's error status.
+std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> fetch(const std::wstring& uri) {
+    const auto scheme_end = uri.find(L"://");
+    const std::wstring scheme = scheme_end == std::wstring::npos ? L"" : uri.substr(0, scheme_end);
+    if (scheme != L"http" && scheme != L"https")
+        return std::nullopt;
+    const auto host_start = scheme_end + 3;
+    const auto path_start = uri.find_first_of(L"/?#", host_start);
+    const std::wstring authority = uri.substr(host_start, path_start - host_start);
+    const auto colon = authority.rfind(L':');
+    const std::wstring host = authority.substr(0, colon);
+    const int port =
+        colon == std::wstring::npos ? (scheme == L"https" ? 443 : 80) : _wtoi(authority.c_str() + colon + 1);
+    if (host != L"127.0.0.1" && host != L"taviq.localhost")
+        return COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED;
+    if (host == L"taviq.localhost")
+        return std::nullopt;  // the program's own origin, answered by its filter
+
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    if (!started)
+        return COREWEBVIEW2_WEB_ERROR_STATUS_UNEXPECTED_ERROR;
+    const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        closesocket(connection);
+        return COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT;
+    }
+    if (scheme == L"https") {
+        closesocket(connection);
+        return COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID;
+    }
+    std::string target;
+    for (wchar_t c : path_start == std::wstring::npos ? std::wstring(L"/") : uri.substr(path_start))
+        target += static_cast<char>(c);
+    if (target.front() != '/')
+        target.insert(0, "/");
+    if (const auto fragment = target.find('#'); fragment != std::string::npos)
+        target.erase(fragment);
+    const std::string request = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    send(connection, request.data(), static_cast<int>(request.size()), 0);
+    const DWORD patience = 5000;
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&patience), sizeof(patience));
+    char answer[64] = {};
+    int got = 0;
+    for (int read = 0; got < 12 && (read = recv(connection, answer + got, 12 - got, 0)) > 0;)
+        got += read;
+    closesocket(connection);
+    if (got < 12)
+        return COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET;
+    // "HTTP/1.x NNN": an error status is a failure, though not one of the network.
+    const int status = std::atoi(answer + 9);
+    if (status >= 400)
+        return COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+    return std::nullopt;
+}
+
+HRESULT copy_out(const std::wstring& text, LPWSTR* value) {
+    if (!value)
+        return E_POINTER;
+    *value = co_task_copy(text);
+    return *value ? S_OK : E_OUTOFMEMORY;
+}
+
+// A string the program handed out, taken over and freed as COM's rules ask.
+std::wstring take(LPWSTR text) {
+    std::wstring copy = text_or_null(text);
+    CoTaskMemFree(text);
+    return copy;
+}
+
+// Line breaks and tabs written as \r, \n and \t, so that an entry stays one line.
+std::wstring escaped_wide(std::wstring_view text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\r') {
+            out += L"\\r";
+        } else if (c == L'\n') {
+            out += L"\\n";
+        } else if (c == L'\t') {
+            out += L"\\t";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Bytes as Latin-1, escaped the same way.
+std::wstring escaped(std::string_view bytes) {
+    std::wstring text;
+    for (char c : bytes)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return escaped_wide(text);
+}
+
+template <class Handler>
+class Handlers {
+public:
+    HRESULT add(std::wstring_view event, Handler* handler, EventRegistrationToken* token) {
+        if (!handler || !token)
+            return E_POINTER;
+        token->value = ++next_;
+        handlers_[token->value] = ComPtr<Handler>::share(handler);
+        record({L"add", event});
+        return S_OK;
+    }
+    HRESULT remove(std::wstring_view event, EventRegistrationToken token) {
+        record({L"remove", event, handlers_.erase(token.value) ? L"known" : L"unknown"});
+        return S_OK;
+    }
+    template <class Sender, class Args>
+    void raise(Sender* sender, Args* args) {
+        for (auto& [token, handler] : std::map(handlers_))
+            handler->Invoke(sender, args);
+    }
+    bool empty() const { return handlers_.empty(); }
+
+private:
+    std::map<INT64, ComPtr<Handler>> handlers_;
+    INT64 next_ = 0;
+};
+
+HRESULT answer(BOOL* out, BOOL value) {
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+class NavigationArgs final : public NavigationStartingEventArgsStub {
+public:
+    NavigationArgs(std::wstring uri, UINT64 id, BOOL user) : uri_(std::move(uri)), id_(id), user_(user) {}
+    HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+        if (!id)
+            return E_POINTER;
+        *id = id_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
+    HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return answer(value, user_); }
+    HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { return answer(value, FALSE); }
+    HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { return answer(value, cancel_); }
+    HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
+        cancel_ = cancel;
+        return S_OK;
+    }
+    bool cancelled() const { return cancel_; }
+
+private:
+    std::wstring uri_;
+    UINT64 id_;
+    BOOL user_;
+    BOOL cancel_ = FALSE;
+};
+
+class CompletedArgs final : public shell::win32::ComObject<ICoreWebView2NavigationCompletedEventArgs> {
+public:
+    CompletedArgs(UINT64 id, std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> error) : id_(id), error_(error) {}
+    HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* success) override {
+        if (!success)
+            return E_POINTER;
+        *success = error_ ? FALSE : TRUE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* status) override {
+        if (!status)
+            return E_POINTER;
+        *status = error_.value_or(COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
+        if (!id)
+            return E_POINTER;
+        *id = id_;
+        return S_OK;
+    }
+
+private:
+    UINT64 id_;
+    std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> error_;
+};
+
+class ProcessFailedArgs final : public shell::win32::ComObject<ICoreWebView2ProcessFailedEventArgs> {
+public:
+    explicit ProcessFailedArgs(int kind) : kind_(kind) {}
+    HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* kind) override {
+        if (!kind)
+            return E_POINTER;
+        *kind = static_cast<COREWEBVIEW2_PROCESS_FAILED_KIND>(kind_);
+        return S_OK;
+    }
+
+private:
+    int kind_;
+};
+
+class NewWindowArgs final : public NewWindowRequestedEventArgsStub {
+public:
+    NewWindowArgs(std::wstring uri, BOOL user) : uri_(std::move(uri)), user_(user) {}
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
+    HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return answer(value, user_); }
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+        handled_ = handled;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override {
+        if (!handled)
+            return E_POINTER;
+        *handled = handled_;
+        return S_OK;
+    }
+    bool handled() const { return handled_; }
+
+private:
+    std::wstring uri_;
+    BOOL user_;
+    BOOL handled_ = FALSE;
+};
+
+class Request final : public WebResourceRequestStub {
+public:
+    explicit Request(std::wstring uri) : uri_(std::move(uri)) {}
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
+    HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* method) override { return copy_out(L"GET", method); }
+
+private:
+    std::wstring uri_;
+};
+
+class Response final : public WebResourceResponseStub {
+public:
+    Response(IStream* content, int status, std::wstring reason, std::wstring headers)
+        : content_(ComPtr<IStream>::share(content)),
+          status_(status),
+          reason_(std::move(reason)),
+          headers_(std::move(headers)) {}
+    HRESULT STDMETHODCALLTYPE get_StatusCode(int* status) override {
+        if (!status)
+            return E_POINTER;
+        *status = status_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_ReasonPhrase(LPWSTR* reason) override { return copy_out(reason_, reason); }
+    HRESULT STDMETHODCALLTYPE get_Content(IStream** content) override {
+        if (!content)
+            return E_POINTER;
+        *content = ComPtr<IStream>(content_).detach();
+        return S_OK;
+    }
+
+    void describe(const std::wstring& uri) const {
+        std::string body;
+        if (content_) {
+            content_->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+            char buffer[4096];
+            ULONG read = 0;
+            while (SUCCEEDED(content_->Read(buffer, sizeof(buffer), &read)) && read > 0)
+                body.append(buffer, read);
+        }
+        record({L"response", uri, std::to_wstring(status_), reason_, headers_, escaped(body)});
+    }
+
+private:
+    ComPtr<IStream> content_;
+    int status_;
+    std::wstring reason_;
+    std::wstring headers_;
+};
+
+class ResourceArgs final : public WebResourceRequestedEventArgsStub {
+public:
+    explicit ResourceArgs(std::wstring uri)
+        : request_(ComPtr<ICoreWebView2WebResourceRequest>::adopt(new Request(uri))) {}
+    HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) override {
+        if (!request)
+            return E_POINTER;
+        *request = ComPtr(request_).detach();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) override {
+        response_ = ComPtr<ICoreWebView2WebResourceResponse>::share(response);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Response(ICoreWebView2WebResourceResponse** response) override {
+        if (!response)
+            return E_POINTER;
+        *response = ComPtr(response_).detach();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* context) override {
+        if (!context)
+            return E_POINTER;
+        *context = static_cast<COREWEBVIEW2_WEB_RESOURCE_CONTEXT>(1);  // a document
+        return S_OK;
+    }
+    ICoreWebView2WebResourceResponse* response() const { return response_.get(); }
+
+private:
+    ComPtr<ICoreWebView2WebResourceRequest> request_;
+    ComPtr<ICoreWebView2WebResourceResponse> response_;
+};
+
+// A filter "scheme://host/*" matches the addresses that start with what precedes the star.
+bool matches(const std::wstring& filter, const std::wstring& uri) {
+    if (filter.ends_with(L'*'))
+        return uri.starts_with(std::wstring_view(filter).substr(0, filter.size() - 1));
+    return uri == filter;
+}
+
+class WebView final : public WebViewStub {
+public:
+    explicit WebView(HWND parent) : parent_(parent) {}
+
+    HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings**) override {
+        record({L"get", L"Settings"});
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override { return copy_out(source_, uri); }
+    HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
+        if (!uri)
+            return E_INVALIDARG;
+        record({L"navigate", uri, visibility(parent_)});
+        later([self = ComPtr<WebView>::share(this), address = std::wstring(uri)] {
+            self->start_navigation(address, FALSE, L"navigation-starting");
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+        if (!html)
+            return E_INVALIDARG;
+        record({L"navigate-to-string", escaped_wide(html)});
+        later([self = ComPtr<WebView>::share(this)] {
+            self->start_navigation(L"about:blank", FALSE, L"navigation-starting");
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Reload() override {
+        record({L"reload"});
+        later([self = ComPtr<WebView>::share(this)] {
+            self->start_navigation(self->source_, FALSE, L"navigation-starting");
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
+                                                      EventRegistrationToken* token) override {
+        return navigation_completed_.add(L"NavigationCompleted", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override {
+        return navigation_completed_.remove(L"NavigationCompleted", token);
+    }
+    HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                                EventRegistrationToken* token) override {
+        return process_failed_.add(L"ProcessFailed", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override {
+        return process_failed_.remove(L"ProcessFailed", token);
+    }
+    HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
+                                            ICoreWebView2ExecuteScriptCompletedHandler* done) override {
+        record({L"script", text_or_null(script), visibility(parent_)});
+        later([done = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::share(done)] {
+            if (done)
+                done->Invoke(S_OK, L"null");
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                                                     EventRegistrationToken* token) override {
+        return navigation_starting_.add(L"NavigationStarting", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override {
+        return navigation_starting_.remove(L"NavigationStarting", token);
+    }
+    HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                                                          EventRegistrationToken* token) override {
+        return frame_navigation_starting_.add(L"FrameNavigationStarting", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(EventRegistrationToken token) override {
+        return frame_navigation_starting_.remove(L"FrameNavigationStarting", token);
+    }
+    HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
+                                                     EventRegistrationToken* token) override {
+        return new_window_requested_.add(L"NewWindowRequested", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override {
+        return new_window_requested_.remove(L"NewWindowRequested", token);
+    }
+    HRESULT STDMETHODCALLTYPE add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
+                                                       EventRegistrationToken* token) override {
+        return web_resource_requested_.add(L"WebResourceRequested", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_WebResourceRequested(EventRegistrationToken token) override {
+        return web_resource_requested_.remove(L"WebResourceRequested", token);
+    }
+    HRESULT STDMETHODCALLTYPE
+    AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override {
+        if (!uri)
+            return E_INVALIDARG;
+        record({L"filter", uri, std::to_wstring(static_cast<int>(context))});
+        filters_.emplace_back(uri);
+        return S_OK;
+    }
+    // A page bridge: the program must never open one.
+    HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler*,
+                                                     EventRegistrationToken*) override {
+        record({L"add", L"WebMessageReceived"});
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE AddHostObjectToScript(LPCWSTR name, VARIANT*) override {
+        record({L"host-object", text_or_null(name)});
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+        LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*) override {
+        record({L"document-script", text_or_null(script)});
+        return E_NOTIMPL;
+    }
+
+    // The test's commands.
+    void start_navigation(const std::wstring& uri, BOOL user, std::wstring_view entry) {
+        const UINT64 id = ++navigations_;
+        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, id, user));
+        navigation_starting_.raise(this, args.get());
+        record({entry, uri, args->cancelled() ? L"cancelled" : L"proceeded"});
+        if (args->cancelled())
+            return;
+        source_ = uri;
+        if (network())
+            later([self = ComPtr<WebView>::share(this), uri, id] { self->complete_navigation(uri, id); });
+    }
+    void complete_navigation(const std::wstring& uri, UINT64 id) {
+        const auto error = fetch(uri);
+        record({L"navigation-completed", uri, error ? std::to_wstring(static_cast<int>(*error)) : L"success"});
+        auto args = ComPtr<CompletedArgs>::adopt(new CompletedArgs(id, error));
+        navigation_completed_.raise(this, args.get());
+    }
+    void fail_process(int kind) {
+        record({L"process-failed", std::to_wstring(kind)});
+        auto args = ComPtr<ProcessFailedArgs>::adopt(new ProcessFailedArgs(kind));
+        process_failed_.raise(this, args.get());
+    }
+    void start_frame_navigation(const std::wstring& uri) {
+        auto args = ComPtr<NavigationArgs>::adopt(new NavigationArgs(uri, ++navigations_, TRUE));
+        frame_navigation_starting_.raise(this, args.get());
+        record({L"frame-navigation-starting", uri, args->cancelled() ? L"cancelled" : L"proceeded"});
+    }
+    void request_new_window(const std::wstring& uri, BOOL user, std::wstring_view entry) {
+        auto args = ComPtr<NewWindowArgs>::adopt(new NewWindowArgs(uri, user));
+        new_window_requested_.raise(this, args.get());
+        record({entry, uri, args->handled() ? L"handled" : L"unhandled"});
+    }
+    void request_resource(const std::wstring& uri) {
+        bool filtered = false;
+        for (const auto& filter : filters_)
+            filtered = filtered || matches(filter, uri);
+        if (!filtered) {
+            record({L"response", uri, L"network"});
+            return;
+        }
+        auto args = ComPtr<ResourceArgs>::adopt(new ResourceArgs(uri));
+        web_resource_requested_.raise(this, args.get());
+        if (auto* response = static_cast<Response*>(args->response())) {
+            response->describe(uri);
+        } else {
+            record({L"response", uri, L"none"});
+        }
+    }
+
+private:
+    HWND parent_;
+    std::wstring source_ = L"about:blank";
+    Handlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
+    Handlers<ICoreWebView2NavigationStartingEventHandler> frame_navigation_starting_;
+    Handlers<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
+    Handlers<ICoreWebView2WebResourceRequestedEventHandler> web_resource_requested_;
+    Handlers<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
+    Handlers<ICoreWebView2ProcessFailedEventHandler> process_failed_;
+    std::vector<std::wstring> filters_;
+    UINT64 navigations_ = 0;
+};
+
+// The view that the test's commands reach: the last one created.
+ComPtr<WebView>& current_view() {
+    static ComPtr<WebView> view;
+    return view;
+}
+
+class Controller final : public ControllerStub {
+public:
+    Controller(HWND parent, ComPtr<WebView> view) : parent_(parent), view_(std::move(view)) {}
+    HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* visible) override {
+        if (!visible)
+            return E_POINTER;
+        *visible = visible_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
+        visible_ = visible;
+        record({L"controller-visible", visible ? L"1" : L"0"});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Bounds(RECT* bounds) override {
+        if (!bounds)
+            return E_POINTER;
+        *bounds = bounds_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
+        bounds_ = bounds;
+        record({L"bounds", std::to_wstring(bounds.left) + L"," + std::to_wstring(bounds.top) + L"," +
+                               std::to_wstring(bounds.right) + L"," + std::to_wstring(bounds.bottom)});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* parent) override {
+        if (!parent)
+            return E_POINTER;
+        *parent = parent_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
+        record({L"move-focus", std::to_wstring(static_cast<int>(reason))});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close() override {
+        record({L"close"});
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** view) override {
+        if (!view)
+            return E_POINTER;
+        *view = ComPtr<ICoreWebView2>::share(view_.get()).detach();
+        return S_OK;
+    }
+
+private:
+    HWND parent_;
+    ComPtr<WebView> view_;
+    RECT bounds_{};
+    BOOL visible_ = TRUE;
+};
+
+class Environment final : public EnvironmentStub {
+public:
+    HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+        HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) override {
+        if (!done)
+            return E_POINTER;
+        record({L"create-controller", visibility(parent)});
+        auto complete =
+            [parent, done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(done)] {
+                if (fails(L"controller")) {
+                    done->Invoke(E_FAIL, nullptr);
+                    return;
+                }
+                current_view() = ComPtr<WebView>::adopt(new WebView(parent));
+                auto controller =
+                    ComPtr<ICoreWebView2Controller>::adopt(new Controller(parent, current_view()));
+                done->Invoke(S_OK, controller.get());
+            };
+        if (variable_is(L"TAVIQ_STAND_IN_HOLD", L"controller")) {
+            held_controller() = std::move(complete);
+        } else {
+            later(std::move(complete));
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason,
+                                                        LPCWSTR headers,
+                                                        ICoreWebView2WebResourceResponse** response) override {
+        if (!response)
+            return E_POINTER;
+        *response = new Response(content, status, text_or_null(reason), text_or_null(headers));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* version) override {
+        return copy_out(L"120.0.2210.91", version);
+    }
+};
+
+void run_command(const std::wstring& line) {
+    const auto space = line.find(L' ');
+    const std::wstring command = line.substr(0, space);
+    const std::wstring argument = space == std::wstring::npos ? L"" : line.substr(space + 1);
+    auto& view = current_view();
+    if (command == L"complete-controller") {
+        if (auto complete = std::exchange(held_controller(), nullptr))
+            later(std::move(complete));
+    } else if (!view) {
+        record({L"command-without-view", line});
+    } else if (command == L"navigation-starting" || command == L"script-navigation-starting") {
+        view->start_navigation(argument, command == L"navigation-starting", command);
+    } else if (command == L"frame-navigation-starting") {
+        view->start_frame_navigation(argument);
+    } else if (command == L"new-window" || command == L"script-new-window") {
+        view->request_new_window(argument, command == L"new-window", command);
+    } else if (command == L"resource") {
+        view->request_resource(argument);
+    } else if (command == L"process-failed") {
+        view->fail_process(_wtoi(argument.c_str()));
+    } else {
+        record({L"unknown-command", line});
+    }
+}
+
+// The test appends one command per line to the file that TAVIQ_STAND_IN_COMMANDS names; the UI
+// thread reads what is new on a timer and runs each complete line.
+void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD) {
+    static std::string pending;
+    static LONGLONG offset = 0;
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length =
+        GetEnvironmentVariableW(L"TAVIQ_STAND_IN_COMMANDS", path, static_cast<DWORD>(std::size(path)));
+    if (length == 0 || length >= std::size(path))
+        return;
+    const HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER position{};
+    position.QuadPart = offset;
+    SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+        pending.append(buffer, read);
+        offset += read;
+    }
+    CloseHandle(file);
+    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (auto wide = shell::win32::to_wide(line); wide && !wide->empty())
+            run_command(*wide);
+    }
+}
+
+}  // namespace
+
+}  // namespace taviq::stand_in
+
+using namespace taviq::stand_in;
+
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
+    bool, int kind, PCWSTR user_data_folder, IUnknown* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
+    if (!done)
+        return E_POINTER;
+    record({L"runtime-kind", std::to_wstring(kind)});
+    const DWORD attributes = user_data_folder ? GetFileAttributesW(user_data_folder) : INVALID_FILE_ATTRIBUTES;
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    record({L"user-data-folder", text_or_null(user_data_folder), exists ? L"exists" : L"missing"});
+
+    ComPtr<ICoreWebView2EnvironmentOptions> settings;
+    if (options)
+        options->QueryInterface(ICoreWebView2EnvironmentOptions::iid, reinterpret_cast<void**>(settings.put()));
+    if (settings) {
+        LPWSTR text = nullptr;
+        settings->get_AdditionalBrowserArguments(&text);
+        record({L"browser-arguments", take(text)});
+        text = nullptr;
+        settings->get_Language(&text);
+        record({L"language", take(text)});
+        text = nullptr;
+        settings->get_TargetCompatibleBrowserVersion(&text);
+        record({L"target-version", take(text)});
+        // A newer options interface the program does not implement: ff85c98a-1ba7-4a6b-90c8-2b752c89e9e2.
+        constexpr IID options2{0xff85c98a, 0x1ba7, 0x4a6b, {0x90, 0xc8, 0x2b, 0x75, 0x2c, 0x89, 0xe9, 0xe2}};
+        void* newer = reinterpret_cast<void*>(1);
+        const HRESULT answer = settings->QueryInterface(options2, &newer);
+        record({L"options2", answer == E_NOINTERFACE && !newer ? L"E_NOINTERFACE" : L"unexpected"});
+    } else {
+        record({L"options", L"none"});
+    }
+
+    SetTimer(nullptr, 0, 50, poll_commands);
+    later([done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(done)] {
+        if (fails(L"environment")) {
+            done->Invoke(E_FAIL, nullptr);
+            return;
+        }
+        auto environment = ComPtr<ICoreWebView2Environment>::adopt(new Environment);
+        done->Invoke(S_OK, environment.get());
+    });
+    return S_OK;
+}
+
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE DllCanUnloadNow() {
+    return S_FALSE;
+}
