@@ -9,8 +9,8 @@
 
 #include <string_view>
 
-#include "win32/webview2/runtime_discovery.hpp"
 #include "taviq/shell/registry_autostart.hpp"
+#include "win32/webview2/runtime_discovery.hpp"
 
 namespace {
 

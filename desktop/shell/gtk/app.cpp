@@ -7,10 +7,10 @@
 #include <span>
 #include <utility>
 
-#include "gtk/frame_gate/frame_guard.hpp"
-#include "gtk/relaunch.hpp"
 #include "gtk/assets.hpp"
-#include "gtk/window_icon.hpp"
+#include "gtk/frame_gate/frame_guard.hpp"
+#include "gtk/icons.hpp"
+#include "gtk/relaunch.hpp"
 
 namespace taviq::shell::gtk {
 

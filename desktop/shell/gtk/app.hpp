@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "gtk/autostart.hpp"
-#include "gtk/gobject.hpp"
 #include "gtk/features/notifications.hpp"
-#include "gtk/opener.hpp"
 #include "gtk/features/permissions.hpp"
+#include "gtk/gobject.hpp"
+#include "gtk/opener.hpp"
 #include "gtk/rendering/rendering_path.hpp"
 #include "gtk/system.hpp"
-#include "taviq/shell/app_base.hpp"
 #include "gtk/tray.hpp"
 #include "gtk/window.hpp"
+#include "taviq/shell/app_base.hpp"
 
 namespace taviq::shell::gtk {
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "gtk/app.hpp"
-#include "gtk/rendering/graphics_facts.hpp"
 #include "gtk/icons.hpp"
 #include "gtk/relaunch.hpp"
+#include "gtk/rendering/graphics_facts.hpp"
 #include "gtk/single_instance.hpp"
 #include "taviq/shell/registered_add_ons.hpp"
 

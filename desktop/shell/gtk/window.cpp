@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "gtk/frame_gate/frame_rules.hpp"
+#include "gtk/icons.hpp"
 #include "taviq/shell/web_view_policy.hpp"
 #include "taviq/url/origin.hpp"
-#include "gtk/window_icon.hpp"
 
 namespace taviq::shell::gtk {
 

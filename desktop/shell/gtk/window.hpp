@@ -12,13 +12,13 @@
 #include "gtk/features/context_menu.hpp"
 #include "gtk/features/downloads.hpp"
 #include "gtk/features/find_bar.hpp"
-#include "gtk/gobject.hpp"
 #include "gtk/features/notifications.hpp"
-#include "gtk/page_recovery.hpp"
 #include "gtk/features/permissions.hpp"
 #include "gtk/features/shortcuts.hpp"
-#include "taviq/shell/window.hpp"
 #include "gtk/features/zoom.hpp"
+#include "gtk/gobject.hpp"
+#include "gtk/page_recovery.hpp"
+#include "taviq/shell/window.hpp"
 
 namespace taviq::shell::gtk {
 

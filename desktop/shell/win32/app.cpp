@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "win32/relaunch.hpp"
 #include "taviq/shell/registered_add_ons.hpp"
 #include "taviq/shell/registry_autostart.hpp"
+#include "win32/relaunch.hpp"
 #include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {

@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 
+#include "taviq/shell/app_base.hpp"
 #include "win32/com_apartment.hpp"
 #include "win32/opener.hpp"
-#include "win32/system.hpp"
 #include "win32/registry.hpp"
 #include "win32/single_instance.hpp"
-#include "taviq/shell/app_base.hpp"
+#include "win32/system.hpp"
 #include "win32/tray.hpp"
 #include "win32/window.hpp"
 

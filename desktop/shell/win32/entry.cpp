@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "win32/platform.hpp"
 #include "taviq/shell/entry.hpp"
+#include "win32/platform.hpp"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     taviq::shell::win32::Win32Platform platform;

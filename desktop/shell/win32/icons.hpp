@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "win32/handles.hpp"
 #include "taviq/shell/image.hpp"
 #include "taviq/shell/result.hpp"
+#include "win32/handles.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "taviq/shell/platform.hpp"
 #include "win32/dpi_awareness.hpp"
 #include "win32/system.hpp"
-#include "taviq/shell/platform.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 
-#include "win32/relaunch.hpp"
 #include "taviq/shell/app.hpp"
 #include "taviq/shell/second_copy_message.hpp"
+#include "win32/relaunch.hpp"
 #include "win32/wide_text.hpp"
 #include "win32/window_class.hpp"
 

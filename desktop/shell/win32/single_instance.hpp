@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "win32/handles.hpp"
 #include "taviq/shell/add_ons.hpp"
+#include "win32/handles.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "win32/icons.hpp"
-#include "taviq/shell/recovery_schedule.hpp"
-#include "win32/system_error.hpp"
 #include "taviq/shell/image_scaling.hpp"
+#include "taviq/shell/recovery_schedule.hpp"
+#include "win32/icons.hpp"
+#include "win32/system_error.hpp"
 #include "win32/wide_text.hpp"
 #include "win32/window_class.hpp"
 

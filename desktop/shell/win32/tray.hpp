@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "taviq/shell/tray.hpp"
 #include "win32/handles.hpp"
 #include "win32/tray_menu.hpp"
-#include "taviq/shell/tray.hpp"
 
 namespace taviq::shell::win32 {
 

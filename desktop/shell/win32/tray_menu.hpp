@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "win32/handles.hpp"
 #include "taviq/shell/menu_entry.hpp"
+#include "win32/handles.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -3,9 +3,9 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include "taviq/shell/web_view_policy.hpp"
 #include "win32/icons.hpp"
 #include "win32/system_error.hpp"
-#include "taviq/shell/web_view_policy.hpp"
 #include "win32/wide_text.hpp"
 #include "win32/window_class.hpp"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "win32/handles.hpp"
 #include "taviq/shell/builder.hpp"
 #include "taviq/shell/window.hpp"
+#include "win32/handles.hpp"
 #include "win32/webview2/web_view.hpp"
 
 namespace taviq::shell::win32 {

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "win32/platform.hpp"
 #include "resources/window_icon.hpp"
+#include "win32/platform.hpp"
 
 int main() {
     taviq::shell::win32::Win32Platform platform;

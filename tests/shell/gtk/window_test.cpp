@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "gtk/gobject.hpp"
 #include "gtk/features/notifications.hpp"
 #include "gtk/features/permissions.hpp"
+#include "gtk/gobject.hpp"
 #include "gtk/system.hpp"
 #include "gtk/window.hpp"
 

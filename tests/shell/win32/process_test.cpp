@@ -14,8 +14,8 @@
 #include "win32/icons.hpp"
 #include "win32/opener.hpp"
 #include "win32/platform.hpp"
-#include "win32/system.hpp"
 #include "win32/relaunch.hpp"
+#include "win32/system.hpp"
 #include "win32/window.hpp"
 
 namespace taviq::shell::win32 {

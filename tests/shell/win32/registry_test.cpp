@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/registry.hpp"
 #include "taviq/shell/registry_autostart.hpp"
+#include "win32/registry.hpp"
 
 namespace taviq::shell::win32 {
 namespace {

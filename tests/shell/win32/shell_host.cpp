@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/platform.hpp"
 #include "taviq/shell/app.hpp"
+#include "win32/platform.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "gtk/gobject.hpp"
 #include "gtk/features/notifications.hpp"
+#include "gtk/gobject.hpp"
 
 namespace taviq::shell::gtk {
 

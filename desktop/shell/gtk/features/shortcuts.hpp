@@ -4,9 +4,9 @@
 #include <webkit/webkit.h>
 
 #include "gtk/features/find_bar.hpp"
+#include "gtk/features/zoom.hpp"
 #include "gtk/gobject.hpp"
 #include "taviq/shell/shortcuts.hpp"
-#include "gtk/features/zoom.hpp"
 
 namespace taviq::shell::gtk {
 

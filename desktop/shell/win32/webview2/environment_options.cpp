@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "win32/webview2/co_task_string.hpp"
 #include "win32/webview2/com_object.hpp"
 #include "win32/webview2/runtime_discovery.hpp"
-#include "win32/webview2/co_task_string.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -2,8 +2,8 @@
 
 // What the runtime's reports of a failed navigation and of a failed process mean for the page.
 
-#include "win32/webview2/core_web_view2.hpp"
 #include "taviq/shell/recovery_schedule.hpp"
+#include "win32/webview2/core_web_view2.hpp"
 
 namespace taviq::shell::win32 {
 

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "taviq/shell/assets.hpp"
+#include "taviq/shell/page_keeper.hpp"
+#include "taviq/shell/waiting_page.hpp"
 #include "win32/webview2/com_object.hpp"
 #include "win32/webview2/com_ptr.hpp"
 #include "win32/webview2/core_web_view2.hpp"
@@ -16,9 +19,6 @@
 #include "win32/webview2/recovery_events.hpp"
 #include "win32/webview2/runtime_discovery.hpp"
 #include "win32/webview2/runtime_missing_dialog.hpp"
-#include "taviq/shell/assets.hpp"
-#include "taviq/shell/page_keeper.hpp"
-#include "taviq/shell/waiting_page.hpp"
 #include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {

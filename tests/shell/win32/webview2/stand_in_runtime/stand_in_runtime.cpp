@@ -39,10 +39,10 @@
 #include <string>
 #include <vector>
 
-#include "win32/webview2/com_ptr.hpp"
 #include "journal.hpp"
 #include "stubs.hpp"
 #include "win32/webview2/co_task_string.hpp"
+#include "win32/webview2/com_ptr.hpp"
 #include "win32/wide_text.hpp"
 
 namespace taviq::stand_in {
