@@ -1,6 +1,7 @@
 # taviq_add_gtest(NAME SOURCES... [LIBS libs...] [LABELS labels...] [TIMEOUT seconds])
 # One test executable, run by CTest; in the Windows build CTest runs it through Wine in the
-# throw-away prefix that the "wine-prefix" fixture makes.
+# throw-away prefix that the "wine-prefix" fixture makes. With the label "unit" it is built by the
+# unit-tests target, which `./dev test unit` builds alone.
 function(taviq_add_gtest name)
   cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
@@ -11,6 +12,9 @@ function(taviq_add_gtest name)
     target_link_options(${name} PRIVATE -Wl,--allow-multiple-definition)
   endif()
   taviq_add_test(${name} COMMAND ${name} LABELS ${arg_LABELS} TIMEOUT ${arg_TIMEOUT})
+  if("unit" IN_LIST arg_LABELS)
+    add_dependencies(unit-tests ${name})
+  endif()
 endfunction()
 
 # taviq_add_test(NAME COMMAND cmd... [LABELS ...] [TIMEOUT seconds] [WINE])
