@@ -92,6 +92,8 @@ class DownloadTest(WebFeatureTest):
             with open(path, "rb") as f:
                 self.assertEqual(f.read(), FeaturesSite.file("/files/slow.bin"))
             self.assertFalse(os.path.exists(path + ".part"))
+        # The notification follows the file over the session bus: on a busy machine it comes later.
+        wait_until(lambda: len(self.session.notifications()) >= 5)
         notified = self.session.notifications()
         self.assertEqual([(n["summary"], n["body"]) for n in notified],
                          [("Download finished", "report.txt"), ("Download finished", "report (1).txt"),
