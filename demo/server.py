@@ -80,15 +80,21 @@ class DemoSite:
     """The home origin and the other origin, each an HTTP server on 127.0.0.1."""
 
     def __init__(self, home_root=os.path.join(HERE, "site"), other_root=os.path.join(HERE, "other"), handler=None,
-                 port=0):
-        """`port`: the home origin's, when a test needs it fixed before the site is up."""
+                 home_socket=None):
+        """`home_socket`: a socket bound to the home origin's port that nothing listens on yet, when a test
+        needs the port before the site is up; the site listens on it."""
         self.home_root = os.path.realpath(home_root)
         self.other_root = os.path.realpath(other_root)
         self._lock = threading.Lock()
         self._log = []
         self._servers = []
-        for kind, number in (("home", port), ("other", 0)):
-            server = _Server(("127.0.0.1", number), handler or _Handler)
+        for kind, bound in (("home", home_socket), ("other", None)):
+            server = _Server(("127.0.0.1", 0), handler or _Handler, bind_and_activate=bound is None)
+            if bound is not None:
+                server.socket.close()
+                server.socket = bound
+                server.server_address = bound.getsockname()
+                server.server_activate()
             server.site = self
             server.kind = kind
             self._servers.append(server)

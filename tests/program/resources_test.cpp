@@ -20,10 +20,8 @@ std::string read_file(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(AssetTable, HoldsTheStartPageAndTheWaitingPage) {
-    ASSERT_EQ(program_assets.assets.size(), 2u);
-    EXPECT_EQ(find_program_asset("/waiting.html"), read_file(TAVIQ_APP_DIR "/waiting.html"));
-    EXPECT_NE(find_program_asset("/waiting.html")->find("href=\"{{ADDRESS}}\""), std::string::npos);
+TEST(AssetTable, HoldsTheStartPageAlone) {
+    ASSERT_EQ(program_assets.assets.size(), 1u);
 
     const std::string page = read_file(TAVIQ_APP_DIR "/index.html");
     EXPECT_EQ(find_program_asset("/index.html"), page);

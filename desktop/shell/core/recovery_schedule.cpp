@@ -4,34 +4,15 @@
 
 namespace taviq::shell {
 
-namespace {
-
-constexpr std::chrono::milliseconds longest_wait = std::chrono::minutes(1);
-
-// `first`, doubled `doublings` times, at most a minute.
-std::chrono::milliseconds doubled(std::chrono::milliseconds first, unsigned doublings) {
-    auto wait = first;
-    for (unsigned i = 0; i < doublings && wait < longest_wait; ++i)
-        wait *= 2;
-    return std::min(wait, longest_wait);
-}
-
-}  // namespace
-
-bool retries_by_itself(const url::Url& address, LoadFailure failure) {
-    return failure == LoadFailure::Network && (address.scheme() == "http" || address.scheme() == "https");
-}
-
-std::chrono::milliseconds retry_delay(unsigned retries) {
-    return doubled(std::chrono::seconds(3), retries);
-}
-
 std::optional<std::chrono::milliseconds> tray_retry_delay(unsigned refusals) {
     constexpr unsigned attempts = 20;
+    constexpr std::chrono::milliseconds longest_wait = std::chrono::seconds(30);
     if (refusals == 0 || refusals > attempts)
         return std::nullopt;
-    return std::min<std::chrono::milliseconds>(doubled(std::chrono::seconds(1), refusals - 1),
-                                               std::chrono::seconds(30));
+    std::chrono::milliseconds wait = std::chrono::seconds(1);
+    for (unsigned i = 1; i < refusals && wait < longest_wait; ++i)
+        wait *= 2;
+    return std::min(wait, longest_wait);
 }
 
 Recovery recovery_for(EngineFailure failure) {
@@ -46,13 +27,12 @@ Recovery recovery_for(EngineFailure failure) {
     return Recovery::Nothing;
 }
 
-std::chrono::milliseconds recovery_delay(std::span<const Instant> recoveries, Instant now) {
-    const auto recent = std::count_if(recoveries.begin(), recoveries.end(), [now](Instant made) {
-        return made <= now && now - made < recovery_memory;
-    });
-    if (recent == 0)
-        return std::chrono::milliseconds(0);
-    return doubled(std::chrono::seconds(1), static_cast<unsigned>(recent - 1));
+bool may_recover(std::span<const Instant> recoveries, Instant now) {
+    // A recovery the clock puts after now still counts: a clock read in another order is no reason
+    // to recover more often.
+    const auto recent = std::count_if(recoveries.begin(), recoveries.end(),
+                                      [now](Instant made) { return made > now || now - made < crash_window; });
+    return static_cast<unsigned>(recent) < crash_budget;
 }
 
 }  // namespace taviq::shell

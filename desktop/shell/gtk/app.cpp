@@ -120,7 +120,6 @@ Result<> GtkShellApp::create_window(WindowOptions options) {
                             [this](WebWindow& window) { return close_requested(window); },
                             [this] { return tray_ != nullptr && tray_->host_present(); },
                             own_load_token_,
-                            context().assets,
                             &parts_.system};
     add_window(std::make_unique<WebWindow>(std::move(options), std::move(services)));
     return {};

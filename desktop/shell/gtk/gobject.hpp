@@ -25,9 +25,12 @@ GObjectPtr<T> adopt(T* object) {
 class SignalConnection {
 public:
     SignalConnection() = default;
+    // G_CONNECT_AFTER in `flags`: after the signal's own handler.
     template <class Callback>
-    SignalConnection(gpointer instance, const char* signal, Callback callback, gpointer data)
-        : instance_(instance), id_(g_signal_connect(instance, signal, G_CALLBACK(callback), data)) {}
+    SignalConnection(gpointer instance, const char* signal, Callback callback, gpointer data,
+                     GConnectFlags flags = GConnectFlags(0))
+        : instance_(instance),
+          id_(g_signal_connect_data(instance, signal, G_CALLBACK(callback), data, nullptr, flags)) {}
     SignalConnection(SignalConnection&& other) noexcept
         : instance_(std::exchange(other.instance_, nullptr)), id_(std::exchange(other.id_, 0)) {}
     SignalConnection& operator=(SignalConnection&& other) noexcept {

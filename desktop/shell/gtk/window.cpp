@@ -61,6 +61,8 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
                                               services_.network_session, "web-context", services_.web_context,
                                               "website-policies", policies.get(), nullptr));
     view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+    webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view),
+                                                developer_tools == DeveloperTools::On);
     g_object_set_data(G_OBJECT(view), window_key, this);
     // The minimum inner size is the web view's size request: the window cannot get smaller.
     gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(options_.min_inner_size.width),
@@ -85,8 +87,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     decide_policy_ = SignalConnection(view, "decide-policy", &on_decide_policy, this);
     create_ = SignalConnection(view, "create", &on_create, this);
     show_notification_ = SignalConnection(view, "show-notification", &on_show_notification, this);
-    recovery_ = std::make_unique<PageRecovery>(view, services_.assets, *services_.system,
-                                               [this](const std::string& address) { load(address); });
+    recovery_ = std::make_unique<PageRecovery>(view, *services_.system);
 
     load(options_.first_address.href());
     if (options_.visibility == Visibility::Shown)

@@ -38,8 +38,7 @@ struct WindowServices {
     std::function<bool()> tray_host_present;
     // The mark of the program's own loads, shared with the web process extension.
     std::string own_load_token;
-    // The embedded files, for the waiting page, and the clock that recovery is timed by.
-    AssetLookup assets;
+    // The clock that counts the page's recoveries.
     const System* system = nullptr;
 };
 

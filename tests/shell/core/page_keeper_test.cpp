@@ -6,150 +6,89 @@ namespace taviq::shell {
 namespace {
 
 using namespace std::chrono_literals;
-using Action = PageStep::Action;
 
-const url::Url room = *url::parse("https://orenvaltis.com/?taviqapp");
-const url::Url read = *url::parse("https://orenvaltis.com/read/?from=room");
+constexpr auto page_ended = EngineFailure::PageProcessEnded;
+constexpr auto engine_ended = EngineFailure::BrowserProcessEnded;
 
-PageStep none(std::optional<Instant> wake_at = std::nullopt) {
-    return {Action::None, std::nullopt, wake_at};
-}
-
-PageStep now(Action action) {
-    return {action, std::nullopt, std::nullopt};
-}
-
-TEST(PageKeeper, WaitsForTheNetworkWithAGrowingDelayUntilALoadSucceeds) {
-    PageKeeper keeper;
-    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 10s),
-              (PageStep{Action::ShowWaitingPage, room, 13s}));
-    EXPECT_TRUE(keeper.waiting_for_network());
-
-    EXPECT_EQ(keeper.timer_fired(12s), none(13s)) << "a timer that fires early changes nothing";
-    EXPECT_EQ(keeper.timer_fired(13s), (PageStep{Action::Load, room, std::nullopt}));
-    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 14s),
-              (PageStep{Action::ShowWaitingPage, room, 20s}));
-    EXPECT_EQ(keeper.timer_fired(20s), (PageStep{Action::Load, room, std::nullopt}));
-    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 21s).wake_at, 33s);
-
-    EXPECT_EQ(keeper.load_committed(), none());
-    EXPECT_FALSE(keeper.waiting_for_network());
-    EXPECT_EQ(keeper.timer_fired(40s), none());
-
-    // A later failure starts again from the shortest wait.
-    EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 100s).wake_at, 103s);
-}
-
-TEST(PageKeeper, AnotherAddressStartsItsOwnWait) {
-    PageKeeper keeper;
-    keeper.load_failed(room, LoadFailure::Network, 0s);
-    keeper.timer_fired(3s);
-    EXPECT_EQ(keeper.load_failed(read, LoadFailure::Network, 4s),
-              (PageStep{Action::ShowWaitingPage, read, 7s}));
-}
-
-TEST(PageKeeper, LeavesOtherFailuresToTheEngineAndEndsAWaitOnThem) {
-    for (auto failure :
-         {LoadFailure::Certificate, LoadFailure::Http, LoadFailure::Cancelled, LoadFailure::Other}) {
-        SCOPED_TRACE(static_cast<int>(failure));
-        PageKeeper keeper;
-        EXPECT_EQ(keeper.load_failed(room, failure, 0s), none());
-        EXPECT_FALSE(keeper.waiting_for_network());
-
-        keeper.load_failed(room, LoadFailure::Network, 0s);
-        keeper.timer_fired(3s);
-        EXPECT_EQ(keeper.load_failed(room, failure, 4s), none());
-        EXPECT_FALSE(keeper.waiting_for_network());
-    }
-}
-
-TEST(PageKeeper, RetriesAtOnceWhenTheNetworkMayBeBackOrTheWindowComesBack) {
-    using Event = PageStep (PageKeeper::*)();
-    for (Event event : {&PageKeeper::connectivity_changed, &PageKeeper::window_shown}) {
-        PageKeeper keeper;
-        EXPECT_EQ((keeper.*event)(), none()) << "nothing to retry";
-        keeper.load_failed(room, LoadFailure::Network, 0s);
-        EXPECT_EQ((keeper.*event)(), (PageStep{Action::Load, room, std::nullopt}));
-        EXPECT_TRUE(keeper.waiting_for_network()) << "the retry may fail as well";
-        EXPECT_EQ((keeper.*event)(), none()) << "a retry is under way";
-        EXPECT_EQ(keeper.load_failed(room, LoadFailure::Network, 1s).wake_at, 4s) << "the wait stays as short";
-    }
-}
-
-TEST(PageKeeper, LoadsTheWaitingAddressInPlaceOfAScript) {
-    PageKeeper keeper;
-    EXPECT_EQ(keeper.script_requested(), none());
-    keeper.load_failed(room, LoadFailure::Network, 0s);
-    EXPECT_EQ(keeper.script_requested(), (PageStep{Action::Load, room, std::nullopt}));
-    EXPECT_EQ(keeper.script_requested(), (PageStep{Action::Load, room, std::nullopt}))
-        << "the script was meant for the room, which is not there yet";
-}
-
-TEST(PageKeeper, ANavigationOfTheProgramEndsTheWait) {
-    PageKeeper keeper;
-    keeper.load_failed(room, LoadFailure::Network, 0s);
-    EXPECT_EQ(keeper.navigation_requested(), none());
-    EXPECT_FALSE(keeper.waiting_for_network());
-    EXPECT_EQ(keeper.timer_fired(3s), none());
-    EXPECT_EQ(keeper.window_shown(), none());
-}
-
-TEST(PageKeeper, RecoversFromACrashAtOnceAndThenAfterAGrowingDelay) {
-    PageKeeper keeper;
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 100s), now(Action::Reload));
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 101s), none(102s));
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 101500ms), none(102s))
-        << "still one recovery";
-    EXPECT_EQ(keeper.timer_fired(102s), now(Action::Reload));
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 103s), none(105s));
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::BrowserProcessEnded, 104s), none(105s));
-    EXPECT_EQ(keeper.timer_fired(105s), now(Action::Recreate)) << "a lost engine needs more than a reload";
-    // A quiet minute later the next crash is recovered at once.
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::BrowserProcessEnded, 200s), now(Action::Recreate));
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::Other, 201s), none());
-}
-
-TEST(PageKeeper, RecoversAPageThatCrashesOverAndOverOnlyAFewTimesAMinute) {
-    PageKeeper keeper;
-    Instant now = 0s;
-    int recoveries_in_first_minute = 0;
+// A page that brings its process down again a second after each recovery: how many of `crashes`
+// are recovered, from `start` on.
+int recovered(PageKeeper& keeper, int crashes, Instant start) {
     int recoveries = 0;
-    for (int crash = 0; crash < 1000 && now < 600s; ++crash) {
-        PageStep step = keeper.engine_failed(EngineFailure::PageProcessEnded, now);
-        if (step.action == Action::None) {
-            ASSERT_TRUE(step.wake_at);
-            now = *step.wake_at;
-            step = keeper.timer_fired(now);
-        }
-        ASSERT_EQ(step.action, Action::Reload);
-        ++recoveries;
-        if (now < 60s)
-            ++recoveries_in_first_minute;
-        now += 100ms;  // the reloaded page brings its process down again at once
+    for (int crash = 0; crash < crashes; ++crash)
+        recoveries += keeper.engine_failed(page_ended, start + crash * 1s) == Recovery::Reload;
+    return recoveries;
+}
+
+TEST(PageKeeper, RecoversAPageThatCrashesOnEveryLoadFiveTimesAndThenLeavesItAlone) {
+    PageKeeper keeper;
+    EXPECT_EQ(recovered(keeper, 100, 0s), 5);
+    // Time alone gives nothing back: the page stays as the engine shows it.
+    EXPECT_EQ(keeper.engine_failed(page_ended, 3600s), Recovery::Nothing);
+    EXPECT_EQ(keeper.engine_failed(engine_ended, 7200s), Recovery::Nothing);
+}
+
+TEST(PageKeeper, RecoversOccasionalCrashesForever) {
+    PageKeeper keeper;
+    for (int crash = 0; crash < 100; ++crash) {
+        SCOPED_TRACE(crash);
+        ASSERT_EQ(keeper.engine_failed(page_ended, crash * 121s), Recovery::Reload);
     }
-    EXPECT_LE(recoveries_in_first_minute, 7);
-    EXPECT_LE(recoveries, 10 * 6);
+    EXPECT_EQ(keeper.engine_failed(engine_ended, 100 * 121s), Recovery::Recreate);
 }
 
-TEST(PageKeeper, LeavesARecoveryThatWaitsToItsTimer) {
+TEST(PageKeeper, LeavesOtherFailuresAloneAndCountsNothingForThem) {
     PageKeeper keeper;
-    keeper.load_failed(room, LoadFailure::Network, 0s);
-    keeper.engine_failed(EngineFailure::BrowserProcessEnded, 1s);  // at once
-    keeper.engine_failed(EngineFailure::BrowserProcessEnded, 2s);  // a second later
-    EXPECT_EQ(keeper.window_shown(), none(3s));
-    EXPECT_EQ(keeper.connectivity_changed(), none(3s));
-    EXPECT_EQ(keeper.script_requested(), none(3s));
-    EXPECT_EQ(keeper.timer_fired(3s), now(Action::Recreate));
+    for (int failure = 0; failure < 10; ++failure)
+        EXPECT_EQ(keeper.engine_failed(EngineFailure::Other, failure * 1s), Recovery::Nothing);
+    EXPECT_EQ(recovered(keeper, 5, 20s), 5);
+    EXPECT_EQ(keeper.window_shown(30s), Recovery::Nothing) << "nothing was held back";
+    EXPECT_EQ(keeper.navigation_requested(31s), Recovery::Nothing);
 }
 
-TEST(PageKeeper, LetsTheNetworkRetryRecoverAPageThatWaits) {
+TEST(PageKeeper, TheUsersReturnGivesTheBudgetBack) {
+    struct Case {
+        const char* name;
+        EngineFailure last_crash;  // the one the spent budget held back
+        Recovery (PageKeeper::*user)(Instant);
+        Recovery made;  // by the user's return
+        int more;       // recoveries of further crashes afterwards
+    };
+    const Case cases[] = {
+        // The held-back reload is made on the user's return and counts as one of the budget.
+        {"shown after a lost page", page_ended, &PageKeeper::window_shown, Recovery::Reload, 4},
+        {"shown after a lost engine", engine_ended, &PageKeeper::window_shown, Recovery::Recreate, 4},
+        // The chosen page's load brings a lost page back by itself; a lost engine needs a new one.
+        {"a page chosen after a lost page", page_ended, &PageKeeper::navigation_requested, Recovery::Nothing,
+         5},
+        {"a page chosen after a lost engine", engine_ended, &PageKeeper::navigation_requested,
+         Recovery::Recreate, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageKeeper keeper;
+        recovered(keeper, 5, 0s);
+        EXPECT_EQ(keeper.engine_failed(c.last_crash, 10s), Recovery::Nothing);
+        EXPECT_EQ((keeper.*c.user)(20s), c.made);
+        EXPECT_EQ(recovered(keeper, 20, 21s), c.more);
+        EXPECT_EQ(keeper.engine_failed(page_ended, 60s), Recovery::Nothing) << "spent again";
+    }
+}
+
+TEST(PageKeeper, HoldsBackTheRecoveryThatBringsMostBack) {
     PageKeeper keeper;
-    keeper.load_failed(room, LoadFailure::Network, 0s);
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::PageProcessEnded, 1s), none(3s));
-    EXPECT_EQ(keeper.timer_fired(3s), (PageStep{Action::Load, room, std::nullopt}));
-    keeper.load_failed(room, LoadFailure::Network, 4s);
-    EXPECT_EQ(keeper.engine_failed(EngineFailure::BrowserProcessEnded, 5s), now(Action::Recreate));
-    EXPECT_TRUE(keeper.waiting_for_network()) << "the new engine's load of the page may fail as well";
+    recovered(keeper, 5, 0s);
+    keeper.engine_failed(page_ended, 10s);
+    keeper.engine_failed(engine_ended, 11s);
+    keeper.engine_failed(page_ended, 12s);
+    EXPECT_EQ(keeper.window_shown(20s), Recovery::Recreate) << "a reload would not bring the engine back";
+    EXPECT_EQ(keeper.window_shown(21s), Recovery::Nothing) << "made once";
+}
+
+TEST(PageKeeper, AReturnBeforeTheBudgetIsSpentStartsItAfresh) {
+    PageKeeper keeper;
+    EXPECT_EQ(recovered(keeper, 4, 0s), 4);
+    EXPECT_EQ(keeper.window_shown(5s), Recovery::Nothing);
+    EXPECT_EQ(recovered(keeper, 20, 6s), 5);
 }
 
 }  // namespace

@@ -24,9 +24,6 @@ gboolean ContextMenu::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, W
         const char* address = nullptr;
         const char* label = nullptr;
         switch (webkit_context_menu_item_get_stock_action(item)) {
-            case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT:
-                webkit_context_menu_remove(menu, item);
-                continue;
             case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
                 address = webkit_hit_test_result_get_link_uri(hit);
                 label = "Open Link in New _Window";

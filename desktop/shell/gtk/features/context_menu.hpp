@@ -9,9 +9,8 @@
 
 namespace taviq::shell::gtk {
 
-// WebKit's own context menu, less what does not belong in the program: the inspector, which the
-// program does not offer, and WebKit's entries that open a new window, which become entries that
-// ask for the new window as a page does, so that the program's rule for new windows decides.
+// WebKit's own context menu, with its entries that open a new window made into entries that ask
+// for the new window as a page does, so that the program's rule for new windows decides.
 class ContextMenu {
 public:
     ContextMenu(WebKitWebView* view, std::function<void(const std::string& address)> new_window);

@@ -9,14 +9,13 @@
 
 #include "taviq/shell/assets.hpp"
 #include "taviq/shell/page_keeper.hpp"
-#include "taviq/shell/waiting_page.hpp"
+#include "taviq/shell/web_view_policy.hpp"
 #include "win32/webview2/com_object.hpp"
 #include "win32/webview2/com_ptr.hpp"
 #include "win32/webview2/core_web_view2.hpp"
 #include "win32/webview2/environment_options.hpp"
 #include "win32/webview2/event_registration.hpp"
 #include "win32/webview2/page_failures.hpp"
-#include "win32/webview2/recovery_events.hpp"
 #include "win32/webview2/runtime_discovery.hpp"
 #include "win32/webview2/runtime_missing_dialog.hpp"
 #include "win32/wide_text.hpp"
@@ -67,7 +66,7 @@ Gesture reported_gesture(Args* args) {
     return SUCCEEDED(args->get_IsUserInitiated(&user)) && user ? Gesture::User : Gesture::None;
 }
 
-// The clock the page's recovery is timed by: it counts time asleep, as the system's clock does.
+// The clock that counts the page's recoveries: it counts time asleep, as the system's clock does.
 Instant now() {
     return std::chrono::milliseconds(GetTickCount64());
 }
@@ -91,10 +90,7 @@ struct ViewState {
     std::wstring browser_arguments;
 
     PageKeeper keeper;
-    std::unique_ptr<RecoveryEvents> recovery_events;
-    // The page's latest navigation that went ahead, and the last web page it went to.
-    UINT64 navigation_id = 0;
-    std::optional<url::Url> navigation_address;
+    // The last web page the view went to, where a new view starts when the old one is lost.
     std::optional<url::Url> page;
 
     std::optional<RECT> bounds;
@@ -111,14 +107,12 @@ struct ViewState {
     EventRegistration<ICoreWebView2> navigation_starting;
     EventRegistration<ICoreWebView2> new_window_requested;
     EventRegistration<ICoreWebView2> web_resource_requested;
-    EventRegistration<ICoreWebView2> navigation_completed;
     EventRegistration<ICoreWebView2> process_failed;
 
     void detach() {
         navigation_starting = {};
         new_window_requested = {};
         web_resource_requested = {};
-        navigation_completed = {};
         process_failed = {};
     }
 };
@@ -162,9 +156,7 @@ void serve_local(ViewState& state, ICoreWebView2WebResourceRequestedEventArgs& a
         args.put_Response(response.get());
 }
 
-void carry_out(const std::shared_ptr<ViewState>& state, const PageStep& step);
-void navigation_completed(const std::shared_ptr<ViewState>& state,
-                          ICoreWebView2NavigationCompletedEventArgs& args);
+void carry_out(const std::shared_ptr<ViewState>& state, Recovery recovery);
 
 // Both hooks and the local origin are in place before the first navigation.
 HRESULT attach(const std::shared_ptr<ViewState>& state) {
@@ -184,13 +176,8 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
                 args->put_Cancel(TRUE);
                 return S_OK;
             }
-            std::optional<url::Url> target;
-            if (auto parsed = url::parse(text))
-                target = std::move(*parsed);
-            args->get_NavigationId(&view->navigation_id);
-            view->navigation_address = target;
-            if (target && is_web(*target))
-                view->page = target;
+            if (auto target = url::parse(text); target && is_web(*target))
+                view->page = std::move(*target);
             return S_OK;
         });
     if (HRESULT result = core.add_NavigationStarting(on_navigation.get(), &token); FAILED(result))
@@ -225,17 +212,6 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
         return result;
     state->web_resource_requested = {state->core, token, &ICoreWebView2::remove_WebResourceRequested};
 
-    auto on_completed = make_callback<ICoreWebView2NavigationCompletedEventHandler>(
-        [weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
-            const auto view = weak.lock();
-            if (view && args)
-                navigation_completed(view, *args);
-            return S_OK;
-        });
-    if (HRESULT result = core.add_NavigationCompleted(on_completed.get(), &token); FAILED(result))
-        return result;
-    state->navigation_completed = {state->core, token, &ICoreWebView2::remove_NavigationCompleted};
-
     auto on_process_failed = make_callback<ICoreWebView2ProcessFailedEventHandler>(
         [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
             const auto view = weak.lock();
@@ -250,10 +226,20 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
     return core.AddWebResourceRequestedFilter(local_origin_filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
 }
 
+// Settings apply to the navigations that follow: these come before the first.
+HRESULT apply_settings(ICoreWebView2& core) {
+    ComPtr<ICoreWebView2Settings> settings;
+    if (HRESULT result = core.get_Settings(settings.put()); FAILED(result) || !settings)
+        return FAILED(result) ? result : E_NOINTERFACE;
+    return settings->put_AreDevToolsEnabled(developer_tools == DeveloperTools::On ? TRUE : FALSE);
+}
+
 HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebView2Controller* controller) {
     state->controller = ComPtr<ICoreWebView2Controller>::share(controller);
     if (HRESULT result = controller->get_CoreWebView2(state->core.put()); FAILED(result) || !state->core)
         return FAILED(result) ? result : E_NOINTERFACE;
+    if (HRESULT result = apply_settings(*state->core.get()); FAILED(result))
+        return result;
     if (HRESULT result = attach(state); FAILED(result))
         return result;
 
@@ -325,55 +311,16 @@ void recreate(const std::shared_ptr<ViewState>& state) {
         creation_failed(*state, result);
 }
 
-void navigation_completed(const std::shared_ptr<ViewState>& state,
-                          ICoreWebView2NavigationCompletedEventArgs& args) {
-    UINT64 id = 0;
-    BOOL success = FALSE;
-    COREWEBVIEW2_WEB_ERROR_STATUS status = COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
-    if (FAILED(args.get_NavigationId(&id)) || id != state->navigation_id || !state->navigation_address ||
-        FAILED(args.get_IsSuccess(&success)))
-        return;
-    // Only a page from the network tells that the network is up; the waiting page is a string.
-    if (success) {
-        if (is_web(*state->navigation_address))
-            carry_out(state, state->keeper.load_committed());
-        return;
-    }
-    args.get_WebErrorStatus(&status);
-    carry_out(state, state->keeper.load_failed(*state->navigation_address, load_failure_of(status), now()));
-}
-
-void carry_out(const std::shared_ptr<ViewState>& state, const PageStep& step) {
-    if (state->recovery_events) {
-        std::optional<std::chrono::milliseconds> wait;
-        if (step.wake_at)
-            wait = std::chrono::ceil<std::chrono::milliseconds>(*step.wake_at - now());
-        state->recovery_events->set_timer(wait);
-        state->recovery_events->listen_for_connectivity(state->keeper.waiting_for_network());
-    }
-    if (step.action == PageStep::Action::Recreate) {
-        recreate(state);
-        return;
-    }
-    ICoreWebView2* core = state->core.get();
-    if (!core)
-        return;
-    switch (step.action) {
-        case PageStep::Action::ShowWaitingPage:
-            if (auto page = waiting_page(state->assets, *step.address)) {
-                if (auto html = to_wide(*page))
-                    core->NavigateToString(html->c_str());
-            }
+void carry_out(const std::shared_ptr<ViewState>& state, Recovery recovery) {
+    switch (recovery) {
+        case Recovery::Nothing:
             break;
-        case PageStep::Action::Load:
-            if (auto address = to_wide(step.address->serialize()))
-                core->Navigate(address->c_str());
+        case Recovery::Reload:
+            if (state->core)
+                state->core->Reload();
             break;
-        case PageStep::Action::Reload:
-            core->Reload();
-            break;
-        case PageStep::Action::None:
-        case PageStep::Action::Recreate:
+        case Recovery::Recreate:
+            recreate(state);
             break;
     }
 }
@@ -382,7 +329,6 @@ class RuntimeWebView final : public WebView {
 public:
     explicit RuntimeWebView(std::shared_ptr<ViewState> state) : state_(std::move(state)) {}
     ~RuntimeWebView() override {
-        state_->recovery_events.reset();
         state_->detach();
         if (state_->controller)
             state_->controller->Close();
@@ -395,16 +341,16 @@ public:
     }
 
     Result<> eval(std::string_view script) override {
-        // While the page waits for the network, the page the script was meant for is loaded instead.
-        const PageStep step = state_->keeper.script_requested();
-        carry_out(state_, step);
-        if (step.action == PageStep::Action::Load)
-            return {};
         return request(ViewState::Pending::Kind::Script, script);
     }
 
     Result<> navigate(const url::Url& address) override {
-        carry_out(state_, state_->keeper.navigation_requested());
+        // A lost engine is made anew, and the new view's first page is the one asked for.
+        if (state_->keeper.navigation_requested(now()) == Recovery::Recreate) {
+            state_->page = address;
+            recreate(state_);
+            return {};
+        }
         return request(ViewState::Pending::Kind::Navigation, address.serialize());
     }
 
@@ -415,7 +361,7 @@ public:
             state_->focus_pending = true;
     }
 
-    void shown() override { carry_out(state_, state_->keeper.window_shown()); }
+    void shown() override { carry_out(state_, state_->keeper.window_shown(now())); }
 
 private:
     Result<> request(ViewState::Pending::Kind kind, std::string_view text) {
@@ -471,17 +417,6 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& fi
     state->runtime_kind = runtime->kind;
     state->user_data_folder = user_data_folder(sources, std::move(settings.user_data_folder));
     state->browser_arguments = std::move(settings.browser_arguments);
-    std::weak_ptr<ViewState> weak = state;
-    const auto wake = [weak](auto event) {
-        return [weak, event] {
-            if (const auto view = weak.lock())
-                carry_out(view, event(view->keeper));
-        };
-    };
-    state->recovery_events = std::make_unique<RecoveryEvents>(
-        wake([](PageKeeper& keeper) { return keeper.timer_fired(now()); }),
-        wake([](PageKeeper& keeper) { return keeper.connectivity_changed(); }));
-
     const HRESULT result = start_environment(state);
     if (FAILED(result))
         return failure("the WebView2 Runtime could not start (" + hresult_text(result) + ")");

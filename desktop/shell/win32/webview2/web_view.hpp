@@ -46,7 +46,7 @@ public:
     // Hands the keyboard focus to the page (called on the parent's WM_SETFOCUS); once the view
     // exists, if it does not yet.
     virtual void focus() = 0;
-    // The window has been shown: a page that waits for the network tries again at once.
+    // The user brought the window back: a lost page that the crash budget left alone comes back.
     virtual void shown() = 0;
 };
 

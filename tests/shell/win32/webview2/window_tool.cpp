@@ -8,8 +8,6 @@
 //   window_tool.exe focus TITLE        WM_SETFOCUS sent to the top-level window TITLE; returns once handled
 //   window_tool.exe tray-click         a left click on the program's tray icon
 //   window_tool.exe tray-menu N        opens the tray menu, moves N entries down and chooses that one
-//   window_tool.exe connectivity       the notice of a network change that the web view's page
-//                                      recovery posts itself (WM_APP + 1 to its message-only window)
 //
 // The tray icon is reached through the message the shell's tray window asked the notification area
 // to send it (WM_APP + 1, the mouse message in lParam), which is what a click in the notification
@@ -113,13 +111,6 @@ int wmain(int argc, wchar_t** argv) {
             return 1;
         PostMessageW(tray, tray_callback_message, 1, WM_LBUTTONDOWN);
         PostMessageW(tray, tray_callback_message, 1, WM_LBUTTONUP);
-        return 0;
-    }
-    if (command == L"connectivity") {
-        HWND recovery = FindWindowExW(HWND_MESSAGE, nullptr, L"taviq-page-recovery", nullptr);
-        if (!recovery)
-            return 1;
-        PostMessageW(recovery, WM_APP + 1, 0, 0);
         return 0;
     }
     if (command == L"tray-menu") {

@@ -8,7 +8,10 @@
 // TAVIQ_STAND_IN_HOLD ("controller": the controller's completion waits for the command
 // complete-controller), TAVIQ_STAND_IN_NETWORK (when set, every navigation completes: an http
 // address on 127.0.0.1 is fetched from its server, an https one is taken to present a certificate
-// the stand-in refuses, any other host is not found, and a page that needs no network loads).
+// the stand-in refuses, any other host is not found, and a page that needs no network loads; a
+// failed one shows the runtime's own error page unless the program turned it off),
+// TAVIQ_STAND_IN_CRASH ("every-load": the page's process exits after every navigation that goes
+// ahead, as under a page that brings its renderer down).
 //
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
@@ -18,13 +21,17 @@
 //   navigate URI visible|hidden | script TEXT visible|hidden   (the parent window's state at the call)
 //   navigation-starting URI proceeded|cancelled | frame-navigation-starting URI proceeded|cancelled
 //   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network|none
-//   get Settings | host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
-//   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | process-failed KIND
+//   get Settings | setting NAME 0|1 (a put_ of ICoreWebView2Settings)
+//   host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
+//   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | error-page URI
+//   process-failed KIND | dev-tools opened|refused
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
 // user's click), script-navigation-starting URI, script-new-window URI (a page's script: the args
 // say IsUserInitiated FALSE; journalled under these names), resource URI, complete-controller,
-// process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number). A program's own Navigate,
+// process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number), dev-tools (the user's F12 or
+// the context menu's Inspect, which open the developer tools while the settings allow them). A
+// program's own Navigate,
 // NavigateToString and Reload raise NavigationStarting as the runtime does, not user-initiated,
 // journalled as navigation-starting.
 
@@ -97,8 +104,22 @@ bool network() {
     return GetEnvironmentVariableW(L"TAVIQ_STAND_IN_NETWORK", nullptr, 0) > 0;
 }
 
+bool crashes_on_every_load() {
+    return variable_is(L"TAVIQ_STAND_IN_CRASH", L"every-load");
+}
+
+// The runtime's COREWEBVIEW2_WEB_ERROR_STATUS values that a load here can end with.
+enum class WebError {
+    Unknown = 0,
+    CertificateIsInvalid = 5,
+    ConnectionReset = 10,
+    CannotConnect = 12,
+    HostNameNotResolved = 13,
+    UnexpectedError = 16,
+};
+
 // How a load of `uri` ends: success (nullopt) or the runtime's error status.
-std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> fetch(const std::wstring& uri) {
+std::optional<WebError> fetch(const std::wstring& uri) {
     const auto scheme_end = uri.find(L"://");
     const std::wstring scheme = scheme_end == std::wstring::npos ? L"" : uri.substr(0, scheme_end);
     if (scheme != L"http" && scheme != L"https")
@@ -111,7 +132,7 @@ std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> fetch(const std::wstring& uri) {
     const int port =
         colon == std::wstring::npos ? (scheme == L"https" ? 443 : 80) : _wtoi(authority.c_str() + colon + 1);
     if (host != L"127.0.0.1" && host != L"taviq.localhost")
-        return COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED;
+        return WebError::HostNameNotResolved;
     if (host == L"taviq.localhost")
         return std::nullopt;  // the program's own origin, answered by its filter
 
@@ -120,7 +141,7 @@ std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> fetch(const std::wstring& uri) {
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }();
     if (!started)
-        return COREWEBVIEW2_WEB_ERROR_STATUS_UNEXPECTED_ERROR;
+        return WebError::UnexpectedError;
     const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -128,11 +149,11 @@ std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> fetch(const std::wstring& uri) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         closesocket(connection);
-        return COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT;
+        return WebError::CannotConnect;
     }
     if (scheme == L"https") {
         closesocket(connection);
-        return COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_IS_INVALID;
+        return WebError::CertificateIsInvalid;
     }
     std::string target;
     for (wchar_t c : path_start == std::wstring::npos ? std::wstring(L"/") : uri.substr(path_start))
@@ -151,11 +172,11 @@ std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> fetch(const std::wstring& uri) {
         got += read;
     closesocket(connection);
     if (got < 12)
-        return COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET;
+        return WebError::ConnectionReset;
     // "HTTP/1.x NNN": an error status is a failure, though not one of the network.
     const int status = std::atoi(answer + 9);
     if (status >= 400)
-        return COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
+        return WebError::Unknown;
     return std::nullopt;
 }
 
@@ -256,33 +277,6 @@ private:
     UINT64 id_;
     BOOL user_;
     BOOL cancel_ = FALSE;
-};
-
-class CompletedArgs final : public shell::win32::ComObject<ICoreWebView2NavigationCompletedEventArgs> {
-public:
-    CompletedArgs(UINT64 id, std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> error) : id_(id), error_(error) {}
-    HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* success) override {
-        if (!success)
-            return E_POINTER;
-        *success = error_ ? FALSE : TRUE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* status) override {
-        if (!status)
-            return E_POINTER;
-        *status = error_.value_or(COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN);
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override {
-        if (!id)
-            return E_POINTER;
-        *id = id_;
-        return S_OK;
-    }
-
-private:
-    UINT64 id_;
-    std::optional<COREWEBVIEW2_WEB_ERROR_STATUS> error_;
 };
 
 class ProcessFailedArgs final : public shell::win32::ComObject<ICoreWebView2ProcessFailedEventArgs> {
@@ -412,13 +406,83 @@ bool matches(const std::wstring& filter, const std::wstring& uri) {
     return uri == filter;
 }
 
+// The view's settings, each at the runtime's default (all on); every change is journalled.
+class Settings final : public shell::win32::ComObject<ICoreWebView2Settings> {
+public:
+    enum Setting {
+        Script,
+        WebMessage,
+        ScriptDialogs,
+        StatusBar,
+        DevTools,
+        ContextMenus,
+        HostObjects,
+        Zoom,
+        ErrorPage
+    };
+
+    HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL* value) override { return get(Script, value); }
+    HRESULT STDMETHODCALLTYPE put_IsScriptEnabled(BOOL value) override { return put(Script, value); }
+    HRESULT STDMETHODCALLTYPE get_IsWebMessageEnabled(BOOL* value) override { return get(WebMessage, value); }
+    HRESULT STDMETHODCALLTYPE put_IsWebMessageEnabled(BOOL value) override { return put(WebMessage, value); }
+    HRESULT STDMETHODCALLTYPE get_AreDefaultScriptDialogsEnabled(BOOL* value) override {
+        return get(ScriptDialogs, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_AreDefaultScriptDialogsEnabled(BOOL value) override {
+        return put(ScriptDialogs, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_IsStatusBarEnabled(BOOL* value) override { return get(StatusBar, value); }
+    HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL value) override { return put(StatusBar, value); }
+    HRESULT STDMETHODCALLTYPE get_AreDevToolsEnabled(BOOL* value) override { return get(DevTools, value); }
+    HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL value) override { return put(DevTools, value); }
+    HRESULT STDMETHODCALLTYPE get_AreDefaultContextMenusEnabled(BOOL* value) override {
+        return get(ContextMenus, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL value) override {
+        return put(ContextMenus, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_AreHostObjectsAllowed(BOOL* value) override {
+        return get(HostObjects, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_AreHostObjectsAllowed(BOOL value) override { return put(HostObjects, value); }
+    HRESULT STDMETHODCALLTYPE get_IsZoomControlEnabled(BOOL* value) override { return get(Zoom, value); }
+    HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL value) override { return put(Zoom, value); }
+    HRESULT STDMETHODCALLTYPE get_IsBuiltInErrorPageEnabled(BOOL* value) override {
+        return get(ErrorPage, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_IsBuiltInErrorPageEnabled(BOOL value) override {
+        return put(ErrorPage, value);
+    }
+
+    bool on(Setting setting) const { return values_[setting]; }
+
+private:
+    static constexpr const wchar_t* names[] = {
+        L"IsScriptEnabled",       L"IsWebMessageEnabled",  L"AreDefaultScriptDialogsEnabled",
+        L"IsStatusBarEnabled",    L"AreDevToolsEnabled",   L"AreDefaultContextMenusEnabled",
+        L"AreHostObjectsAllowed", L"IsZoomControlEnabled", L"IsBuiltInErrorPageEnabled"};
+
+    HRESULT get(Setting setting, BOOL* value) const { return answer(value, values_[setting]); }
+    HRESULT put(Setting setting, BOOL value) {
+        values_[setting] = value;
+        record({L"setting", names[setting], value ? L"1" : L"0"});
+        return S_OK;
+    }
+
+    BOOL values_[std::size(names)] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+};
+
 class WebView final : public WebViewStub {
 public:
-    explicit WebView(HWND parent) : parent_(parent) {}
+    explicit WebView(HWND parent) : parent_(parent), settings_(ComPtr<Settings>::adopt(new Settings)) {}
 
-    HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings**) override {
+    // The same object each time, as the runtime's.
+    HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
         record({L"get", L"Settings"});
-        return E_NOTIMPL;
+        if (!settings)
+            return E_POINTER;
+        *settings = ComPtr<ICoreWebView2Settings>::share(settings_.get()).detach();
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override { return copy_out(source_, uri); }
     HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
@@ -445,13 +509,6 @@ public:
             self->start_navigation(self->source_, FALSE, L"navigation-starting");
         });
         return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
-                                                      EventRegistrationToken* token) override {
-        return navigation_completed_.add(L"NavigationCompleted", handler, token);
-    }
-    HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override {
-        return navigation_completed_.remove(L"NavigationCompleted", token);
     }
     HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
                                                 EventRegistrationToken* token) override {
@@ -531,13 +588,20 @@ public:
             return;
         source_ = uri;
         if (network())
-            later([self = ComPtr<WebView>::share(this), uri, id] { self->complete_navigation(uri, id); });
+            later([self = ComPtr<WebView>::share(this), uri] { self->complete_navigation(uri); });
+        if (crashes_on_every_load())
+            later([self = ComPtr<WebView>::share(this)] {
+                self->fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+            });
     }
-    void complete_navigation(const std::wstring& uri, UINT64 id) {
+    void complete_navigation(const std::wstring& uri) {
         const auto error = fetch(uri);
         record({L"navigation-completed", uri, error ? std::to_wstring(static_cast<int>(*error)) : L"success"});
-        auto args = ComPtr<CompletedArgs>::adopt(new CompletedArgs(id, error));
-        navigation_completed_.raise(this, args.get());
+        if (error && settings_->on(Settings::ErrorPage))
+            record({L"error-page", uri});
+    }
+    void open_dev_tools() {
+        record({L"dev-tools", settings_->on(Settings::DevTools) ? L"opened" : L"refused"});
     }
     void fail_process(int kind) {
         record({L"process-failed", std::to_wstring(kind)});
@@ -573,12 +637,12 @@ public:
 
 private:
     HWND parent_;
+    ComPtr<Settings> settings_;
     std::wstring source_ = L"about:blank";
     Handlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
     Handlers<ICoreWebView2NavigationStartingEventHandler> frame_navigation_starting_;
     Handlers<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
     Handlers<ICoreWebView2WebResourceRequestedEventHandler> web_resource_requested_;
-    Handlers<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
     Handlers<ICoreWebView2ProcessFailedEventHandler> process_failed_;
     std::vector<std::wstring> filters_;
     UINT64 navigations_ = 0;
@@ -703,6 +767,8 @@ void run_command(const std::wstring& line) {
         view->request_resource(argument);
     } else if (command == L"process-failed") {
         view->fail_process(_wtoi(argument.c_str()));
+    } else if (command == L"dev-tools") {
+        view->open_dev_tools();
     } else {
         record({L"unknown-command", line});
     }

@@ -1,65 +1,30 @@
 #pragma once
 
-// Keeps the window's page up: a web view reports what happened to its page, and the keeper answers
-// what to do about it, on the recovery schedule. The web view carries the answer out and keeps one
-// timer, set only while something is failing.
+// Brings the window's page back after a process of the web engine ended under it, within the crash
+// budget. Once the budget is spent the page stays as the engine shows it, however long that lasts,
+// until the user brings the window back or chooses a page: that gives the budget back. A web view
+// reports the events and carries out the recovery each answer names.
 
-#include <optional>
 #include <vector>
 
 #include "taviq/shell/recovery_schedule.hpp"
 #include "taviq/shell/system.hpp"
-#include "taviq/url/url.hpp"
 
 namespace taviq::shell {
 
-struct PageStep {
-    enum class Action {
-        None,
-        ShowWaitingPage,  // in place of the engine's error page for `address`
-        Load,             // `address`, in place of anything else asked for now
-        Reload,
-        Recreate,  // a new engine and web view, on the page shown before
-    };
-    Action action = Action::None;
-    std::optional<url::Url> address;
-    // When the web view reports `timer_fired`; nothing: no timer.
-    std::optional<Instant> wake_at;
-
-    friend bool operator==(const PageStep&, const PageStep&) = default;
-};
-
 class PageKeeper {
 public:
-    PageStep load_failed(const url::Url& address, LoadFailure failure, Instant now);
-    // A page came from its server: the network is up.
-    PageStep load_committed();
-    // The program navigates the window: a wait for the network ends.
-    PageStep navigation_requested();
-    // The program runs a script in the page; while waiting, the page it meant is loaded instead.
-    PageStep script_requested();
-    // Both retry at once in place of the timer; a retry under way is left to finish.
-    PageStep window_shown();
-    // The system reports that the network may be back.
-    PageStep connectivity_changed();
-    PageStep engine_failed(EngineFailure failure, Instant now);
-    PageStep timer_fired(Instant now);
-
-    // Whether a connectivity notice would be acted on: only then does the web view listen for one.
-    bool waiting_for_network() const { return waiting_for_.has_value(); }
+    Recovery engine_failed(EngineFailure failure, Instant now);
+    // The user brought the window back: a recovery held back is made now.
+    Recovery window_shown(Instant now);
+    // The user chose a page. Its load brings a lost page back by itself; a lost engine is made anew
+    // first.
+    Recovery navigation_requested(Instant now);
 
 private:
-    PageStep step(PageStep::Action action = PageStep::Action::None,
-                  std::optional<url::Url> address = std::nullopt) const;
-    PageStep load_waiting_page();
-    PageStep retry_now();
-    PageStep recover(Recovery recovery, Instant now);
-
-    std::optional<url::Url> waiting_for_;
-    unsigned retries_ = 0;
-    Recovery pending_ = Recovery::Nothing;
-    std::optional<Instant> due_;
     std::vector<Instant> recoveries_;
+    // The recovery that the spent budget held back: nothing, or the one that brings most back.
+    Recovery held_back_ = Recovery::Nothing;
 };
 
 }  // namespace taviq::shell
