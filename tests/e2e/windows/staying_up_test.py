@@ -1,41 +1,45 @@
-"""taviq.exe stays up under Wine: the stand-in runtime reports each kind of failed process, and, with
-its network mode on, navigations that fail because the site is not up yet or for reasons waiting
-does not mend. The sites are real servers on 127.0.0.1.
+"""taviq.exe under Wine when the page cannot be had: the stand-in runtime reports each kind of failed
+process, brings its page's process down on every load, and, with its network mode on, fails the
+navigations to a site that is not up yet. The site is a real server on 127.0.0.1.
 
     staying_up_test.py TAVIQ RUNTIME_FOLDER WINDOW_TOOL [TEST...]
 """
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "demo"))
 from harness import Wine, main  # noqa: E402
 from server import DemoSite  # noqa: E402
-from servers import Answering, Refusing, free_port, self_signed_tls  # noqa: E402
+from servers import unlistened_socket  # noqa: E402
 from stand_in import StandIn  # noqa: E402
 
 TAVIQ, RUNTIME, WINDOW_TOOL = sys.argv[1:4]
+TITLE = "Oren Valtis"
 HOME = "https://room.test/"
 START = "https://room.test/?taviqapp"
 OTHER_KINDS = [2, 3, 4, 5, 6, 7, 8, 9]  # unresponsive, frame, utility, sandbox, GPU, plug-in, broker, unknown
+STALE_SECONDS = 10
 
 
-def start(wine, home, *arguments, network=False):
+def start(wine, home, *arguments, **env):
     stand_in = StandIn(wine, RUNTIME)
     wine.env["TAVIQ_URL"] = home
-    if network:
-        wine.env["TAVIQ_STAND_IN_NETWORK"] = "1"
+    wine.env.update(env)
     program = wine.start(TAVIQ, *arguments)
     return stand_in, program
 
 
 def kinds(stand_in, start, *names):
     return [entry for entry in stand_in.journal.lines()[start:] if entry[0] in names]
+
+
+def close_window(wine):
+    wine.run(WINDOW_TOOL, "close", TITLE)
+    wine.until(lambda: wine.run(WINDOW_TOOL, "visible", TITLE) == "hidden", what="window hidden by the close")
 
 
 def test_a_failed_process_is_recovered_by_its_kind():
@@ -64,10 +68,10 @@ def test_a_failed_process_is_recovered_by_its_kind():
             ["close", "runtime-kind", "create-controller", "navigate"], after
         assert after[-1][1] == "https://room.test/read/", after
         assert [e for e in after if e[0] in ("user-data-folder", "browser-arguments")] == first_environment, after
-        for event in ("NavigationStarting", "NewWindowRequested", "WebResourceRequested", "NavigationCompleted",
-                      "ProcessFailed"):
+        for event in ("NavigationStarting", "NewWindowRequested", "WebResourceRequested", "ProcessFailed"):
             assert ["add", event] in after, (event, after)
         assert ["filter", "http://taviq.localhost/*", "0"] in after, after
+        assert ["setting", "AreDevToolsEnabled", "0"] in after, after
         # The new view has the navigation policy.
         begin = stand_in.command("navigation-starting https://other.test/away")
         _, entry = stand_in.journal.wait("navigation-starting", "https://other.test/away", start=begin)
@@ -75,65 +79,70 @@ def test_a_failed_process_is_recovered_by_its_kind():
         assert program.alive()
 
 
-def waiting_page(stand_in, start, address):
-    _, entry = stand_in.journal.wait("navigate-to-string", start=start, timeout=40)
-    assert "Waiting for the network" in entry[1], entry
-    assert f'href="{address}"' in entry[1], entry
-
-
-def test_the_room_loads_by_itself_once_its_server_is_up():
+def test_a_page_whose_process_dies_on_every_load_is_recovered_five_times():
     with Wine() as wine:
-        port = free_port()
-        address = f"http://127.0.0.1:{port}/?taviqapp"
-        stand_in, program = start(wine, f"http://127.0.0.1:{port}/", network=True)
-        stand_in.journal.wait("navigation-completed", re.escape(address), "12", timeout=40)
-        waiting_page(stand_in, 0, address)
+        stand_in, program = start(wine, HOME, TAVIQ_STAND_IN_CRASH="every-load")
+        # The first load and five recoveries, each of which dies again; then the page is left alone.
+        wine.until(lambda: len(kinds(stand_in, 0, "process-failed")) >= 6, timeout=60, what="six crashes")
+        time.sleep(10)
+        assert len(kinds(stand_in, 0, "reload")) == 5, stand_in.journal.lines()
+        assert len(kinds(stand_in, 0, "process-failed")) == 6, stand_in.journal.lines()
+
+        # A page command gives the budget back: its page loads, and is recovered five times again.
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "tray-menu", "1")
+        _, entry = stand_in.journal.wait("navigate", start=begin)
+        assert entry[1] == "https://room.test/", entry
+        wine.until(lambda: len(kinds(stand_in, begin, "process-failed")) >= 6, timeout=60, what="six more crashes")
+        time.sleep(10)
+        assert len(kinds(stand_in, begin, "reload")) == 5, stand_in.journal.lines()[begin:]
+        assert program.alive()
+
+
+def test_a_site_that_is_not_up_shows_the_runtimes_page_until_the_user_brings_the_room_back():
+    with Wine() as wine:
+        down = unlistened_socket()
+        home = "http://127.0.0.1:%d" % down.getsockname()[1]
+        stand_in, program = start(wine, home + "/", TAVIQ_STAND_IN_NETWORK="1", TAVIQ_STALE_SECS=str(STALE_SECONDS))
+        stand_in.journal.wait("error-page", re.escape(home + "/?taviqapp"), timeout=40)
         time.sleep(5)
-        site = DemoSite(port=port)
+        site = DemoSite(home_socket=down)
         try:
-            # The retries come 3, 6, 12 s apart.
-            stand_in.journal.wait("navigation-completed", re.escape(address), "success", timeout=30)
-            assert site.requests("/?taviqapp") == 1
+            time.sleep(15)
+            assert site.log() == [], site.log()
+            assert kinds(stand_in, 0, "navigate") == [["navigate", home + "/?taviqapp", "visible"]], \
+                stand_in.journal.lines()
+            assert kinds(stand_in, 0, "reload", "script", "navigate-to-string") == [], stand_in.journal.lines()
+
+            # A tray click before the threshold shows the window and loads nothing.
+            close_window(wine)
+            wine.run(WINDOW_TOOL, "tray-click")
+            wine.until(lambda: wine.run(WINDOW_TOOL, "visible", TITLE) == "visible", what="window shown")
+            time.sleep(3)
+            assert site.log() == [], site.log()
+
+            # After the threshold it reloads the page that failed.
+            close_window(wine)
+            # Wine hides a window in about two seconds and the hidden instant is noted after that.
+            time.sleep(STALE_SECONDS + 4)
+            begin = len(stand_in.journal.lines())
+            wine.run(WINDOW_TOOL, "tray-click")
+            stand_in.journal.wait("navigation-completed", re.escape(home + "/?taviqapp"), "success", start=begin)
+            assert site.requests("/?taviqapp") == 1, site.log()
+
+            # A page command loads its page.
+            begin = len(stand_in.journal.lines())
+            wine.run(WINDOW_TOOL, "tray-menu", "1")
+            stand_in.journal.wait("navigation-completed", re.escape(home + "/"), "success", start=begin)
+            assert site.requests("/") == 1, site.log()
         finally:
             site.close()
         assert program.alive()
 
 
-def test_a_connectivity_notice_or_a_tray_click_retries_at_once():
-    with Wine() as wine:
-        refusing = Refusing()
-        try:
-            stand_in, _ = start(wine, f"http://127.0.0.1:{refusing.port}/", "--hidden", network=True)
-            wine.until(lambda: refusing.attempts >= 2, timeout=40, what="a retry")
-            # The next retry of the timer is 6 s away: each of these makes one within a second or so.
-            for tool_command in ("connectivity", "tray-click"):
-                attempts, asked = refusing.attempts, time.monotonic()
-                wine.run(WINDOW_TOOL, tool_command)
-                wine.until(lambda: refusing.attempts > attempts, timeout=10, what=f"a retry on {tool_command}")
-                assert time.monotonic() - asked < 4, tool_command
-        finally:
-            refusing.close()
-
-
-def test_a_server_error_or_a_bad_certificate_is_not_retried():
-    folder = tempfile.mkdtemp(prefix="taviq-tls-")
-    try:
-        for server in (Answering(500), Answering(200, self_signed_tls(folder))):
-            with Wine() as wine:
-                scheme = "https" if server.tls else "http"
-                stand_in, _ = start(wine, f"{scheme}://127.0.0.1:{server.server_address[1]}/", network=True)
-                stand_in.journal.wait("navigation-completed", timeout=40)
-                time.sleep(8)
-                assert server.connections == 1, (scheme, server.connections)
-                assert kinds(stand_in, 0, "navigate-to-string") == [], stand_in.journal.lines()
-            server.close()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-
-
-TESTS = [test_a_failed_process_is_recovered_by_its_kind, test_the_room_loads_by_itself_once_its_server_is_up,
-         test_a_connectivity_notice_or_a_tray_click_retries_at_once,
-         test_a_server_error_or_a_bad_certificate_is_not_retried]
+TESTS = [test_a_failed_process_is_recovered_by_its_kind,
+         test_a_page_whose_process_dies_on_every_load_is_recovered_five_times,
+         test_a_site_that_is_not_up_shows_the_runtimes_page_until_the_user_brings_the_room_back]
 
 if __name__ == "__main__":
     main(TESTS)

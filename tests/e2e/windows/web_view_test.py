@@ -69,10 +69,16 @@ def test_first_navigation_profile_and_browser_arguments():
         # The options object: the system's language, a real compatible version, no newer interface.
         for answer in (["language", "(null)"], ["target-version", "86.0.616.0"], ["options2", "E_NOINTERFACE"]):
             assert answer in entries, (answer, entries)
-        # No page bridge: no message handler, no host object, no script placed in pages; settings untouched.
-        assert not [e for e in entries if e[:2] in (["add", "WebMessageReceived"], ["get", "Settings"])
+        # No page bridge: no message handler, no host object, no script placed in pages.
+        assert not [e for e in entries if e[:2] == ["add", "WebMessageReceived"]
                     or e[0] in ("host-object", "document-script")], entries
         assert visibility(wine) == "visible"
+        # The developer tools are off before the first page: F12 and Inspect open nothing.
+        assert pairs.index(["setting", "AreDevToolsEnabled"]) < first, entries
+        assert [e for e in entries if e[0] == "setting"] == [["setting", "AreDevToolsEnabled", "0"]], entries
+        begin = stand_in.command("dev-tools")
+        _, entry = stand_in.journal.wait("dev-tools", start=begin)
+        assert entry == ["dev-tools", "refused"], entry
 
         # The local origin answers from the asset table, decompressed.
         with open(APP_INDEX, "rb") as page:

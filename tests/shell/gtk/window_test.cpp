@@ -81,6 +81,8 @@ TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
     WebKitWebView* view = web_view_under(GTK_WIDGET(toplevels->data));
     g_list_free(toplevels);
     ASSERT_NE(view, nullptr);
+    // A shipped program has no inspector: its keys and menu entry open nothing.
+    EXPECT_FALSE(webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(view)));
     // WebKit's own loads take any text; a page's never carry such an address.
     for (const char* target : {"http://[::1", "https://\xef\xbf\xbd/"}) {
         SCOPED_TRACE(target);

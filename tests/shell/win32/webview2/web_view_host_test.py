@@ -37,10 +37,13 @@ def test_creation_attaches_both_hooks_and_the_local_origin_before_the_first_navi
         entries = [entry[:2] for entry in stand_in.journal.lines()]
         first = entries.index(["navigate", FIRST])
         for needed in (["add", "NavigationStarting"], ["add", "NewWindowRequested"], ["add", "WebResourceRequested"],
-                       ["filter", "http://taviq.localhost/*"]):
+                       ["filter", "http://taviq.localhost/*"], ["setting", "AreDevToolsEnabled"]):
             assert entries.index(needed) < first, (needed, entries)
+        # The developer tools are off, the only setting changed.
+        assert [e for e in stand_in.journal.lines() if e[0] == "setting"] == [["setting", "AreDevToolsEnabled", "0"]], \
+            entries
         # Frames are not submitted to the hook, and nothing reaches into the page.
-        for absent in (["add", "FrameNavigationStarting"], ["add", "WebMessageReceived"], ["get", "Settings"]):
+        for absent in (["add", "FrameNavigationStarting"], ["add", "WebMessageReceived"]):
             assert absent not in entries, (absent, entries)
         assert not any(entry[0] in ("host-object", "document-script") for entry in entries), entries
         # What was asked before the view existed follows the first navigation, in order.
@@ -102,10 +105,9 @@ def test_resize_fits_the_view_and_closing_removes_every_handler():
         assert wine.run(WINDOW_TOOL, "close", "web view host") == ""
         assert host.wait(20) == 0
         entries = [entry for entry in stand_in.journal.lines() if entry[0] in ("remove", "close")]
-        events = ("NavigationCompleted", "NavigationStarting", "NewWindowRequested", "ProcessFailed",
-                  "WebResourceRequested")
-        assert sorted(entries[:5]) == [["remove", event, "known"] for event in events], entries
-        assert entries[5:] == [["close"]], entries
+        events = ("NavigationStarting", "NewWindowRequested", "ProcessFailed", "WebResourceRequested")
+        assert sorted(entries[:4]) == [["remove", event, "known"] for event in events], entries
+        assert entries[4:] == [["close"]], entries
 
 
 if __name__ == "__main__":

@@ -31,9 +31,9 @@
 // say IsUserInitiated FALSE; journalled under these names), resource URI, complete-controller,
 // process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number), dev-tools (the user's F12 or
 // the context menu's Inspect, which open the developer tools while the settings allow them). A
-// program's own Navigate,
-// NavigateToString and Reload raise NavigationStarting as the runtime does, not user-initiated,
-// journalled as navigation-starting.
+// program's own Navigate, NavigateToString and Reload raise NavigationStarting as the runtime does,
+// not user-initiated, journalled as navigation-starting; so does the script "location.reload()",
+// which reloads the page's address (under the error page, the address that failed to load).
 
 // winsock2.h before windows.h, which would bring the older winsock.h.
 #include <winsock2.h>
@@ -520,6 +520,10 @@ public:
     HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
                                             ICoreWebView2ExecuteScriptCompletedHandler* done) override {
         record({L"script", text_or_null(script), visibility(parent_)});
+        if (text_or_null(script) == L"location.reload()")
+            later([self = ComPtr<WebView>::share(this)] {
+                self->start_navigation(self->source_, FALSE, L"navigation-starting");
+            });
         later([done = ComPtr<ICoreWebView2ExecuteScriptCompletedHandler>::share(done)] {
             if (done)
                 done->Invoke(S_OK, L"null");
