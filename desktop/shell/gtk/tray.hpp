@@ -6,13 +6,14 @@
 #include <string>
 
 #include "gtk/gobject.hpp"
+#include "gtk/tray_menu.hpp"
 #include "taviq/shell/menu_entry.hpp"
 #include "taviq/shell/tray.hpp"
 
 namespace taviq::shell::gtk {
 
-// The tray icon as a StatusNotifierItem on the session bus, its menu exported over the dbusmenu
-// protocol. It registers with the StatusNotifierWatcher whenever one appears on the bus.
+// The tray icon as a StatusNotifierItem on the session bus, with its menu beside it (tray_menu.hpp).
+// It registers with the StatusNotifierWatcher whenever one appears on the bus.
 class StatusNotifierTray {
 public:
     static Result<std::unique_ptr<StatusNotifierTray>> create(GDBusConnection* bus, App& app,
@@ -28,19 +29,13 @@ public:
     void withdraw();
 
 private:
-    StatusNotifierTray(GDBusConnection* bus, App& app, TrayOptions options, std::shared_ptr<EntryMenu> menu);
-    Result<> export_objects();
+    StatusNotifierTray(GDBusConnection* bus, App& app, TrayOptions options);
+    Result<> export_objects(std::shared_ptr<EntryMenu> menu);
 
     static void on_item_call(GDBusConnection*, const char* sender, const char* path, const char* interface,
                              const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                              gpointer self);
     static GVariant* on_item_property(GDBusConnection*, const char* sender, const char* path,
-                                      const char* interface, const char* property, GError** error,
-                                      gpointer self);
-    static void on_menu_call(GDBusConnection*, const char* sender, const char* path, const char* interface,
-                             const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
-                             gpointer self);
-    static GVariant* on_menu_property(GDBusConnection*, const char* sender, const char* path,
                                       const char* interface, const char* property, GError** error,
                                       gpointer self);
     static void on_watcher_appeared(GDBusConnection*, const char* name, const char* owner, gpointer self);
@@ -50,22 +45,17 @@ private:
 
     void register_with_watcher();
     void ask_for_host();
-    GVariant* layout() const;
-    GVariant* entry_properties(std::size_t index) const;
-    void entry_changed(const MenuEntry& entry);
 
     GObjectPtr<GDBusConnection> bus_;
     App& app_;
     TrayOptions options_;
-    std::shared_ptr<EntryMenu> menu_;
+    std::unique_ptr<MenuExporter> menu_;
     std::string bus_name_;
     GObjectPtr<GCancellable> cancellable_;
     unsigned name_id_ = 0;
     unsigned item_object_ = 0;
-    unsigned menu_object_ = 0;
     unsigned watch_id_ = 0;
     unsigned host_signal_ = 0;
-    unsigned revision_ = 1;
     bool host_present_ = false;
 };
 
