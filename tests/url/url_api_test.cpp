@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "taviq/url/origin.hpp"
 #include "taviq/url/url.hpp"
 
@@ -98,6 +101,42 @@ TEST(Parse, IllFormedUtf8IsReadAsReplacementCharacters) {
     auto host = parse("https://a%FFb/");
     ASSERT_FALSE(host);
     EXPECT_EQ(name(host.error()), "domain-to-ASCII");
+}
+
+TEST(ParseAddress, AMissingOrUnparsableAddressIsNothing) {
+    struct Case {
+        const char* address;
+        const char* href;  // null: nothing
+    };
+    const Case cases[] = {
+        {nullptr, nullptr},
+        {"", nullptr},
+        {"no scheme", nullptr},
+        {"https://a b/", nullptr},
+        {"HTTPS://OrenValtis.COM", "https://orenvaltis.com/"},
+        {"about:blank", "about:blank"},
+    };
+    for (const auto& c : cases) {
+        const auto address = parse_address(c.address);
+        EXPECT_EQ(address ? std::optional<std::string>(address->href()) : std::nullopt,
+                  c.href ? std::optional<std::string>(c.href) : std::nullopt)
+            << (c.address ? c.address : "(null)");
+    }
+}
+
+TEST(IsWeb, OnlyHttpAndHttpsAreOnTheWeb) {
+    struct Case {
+        const char* address;
+        bool web;
+    };
+    const Case cases[] = {
+        {"https://orenvaltis.com/", true}, {"http://127.0.0.1:8080/", true}, {"HTTP://a.example/", true},
+        {"wss://orenvaltis.com/", false},  {"ftp://a.example/", false},      {"about:blank", false},
+        {"data:text/html,x", false},       {"file:///C:/room", false},       {"mailto:a@b.example", false},
+        {"httpx://a.example/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_web(parsed(c.address)), c.web) << c.address;
 }
 
 }  // namespace

@@ -15,15 +15,6 @@ namespace {
 // The window a web view belongs to, kept on the view for the requests that come with only the view.
 constexpr const char* window_key = "taviq-window";
 
-std::optional<url::Url> parsed(const char* uri) {
-    if (uri == nullptr)
-        return std::nullopt;
-    auto address = url::parse(uri);
-    if (!address)
-        return std::nullopt;
-    return *std::move(address);
-}
-
 Gesture gesture_of(WebKitNavigationAction* action) {
     return webkit_navigation_action_is_user_gesture(action) ? Gesture::User : Gesture::None;
 }
@@ -37,8 +28,9 @@ Initiator initiator_of(WebKitNavigationAction* action, WebKitWebView* view) {
         return Initiator::Page;
     SoupMessageHeaders* headers =
         webkit_uri_request_get_http_headers(webkit_navigation_action_get_request(action));
-    auto asker = parsed(headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr);
-    auto page = parsed(webkit_web_view_get_uri(view));
+    auto asker =
+        url::parse_address(headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr);
+    auto page = url::parse_address(webkit_web_view_get_uri(view));
     return asker && page && !(url::origin_of(*asker) == url::origin_of(*page)) ? Initiator::FrameOfAnotherOrigin
                                                                                : Initiator::Page;
 }
@@ -249,7 +241,7 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
     const char* uri = webkit_uri_request_get_uri(request);
     if (!options_.on_navigation)
         return true;
-    auto target = parsed(uri);
+    auto target = url::parse_address(uri);
     if (!target) {
         // The program refuses an address it cannot read, whoever's load it is.
         return options_.on_navigation({.target = uri != nullptr ? uri : ""});

@@ -3,10 +3,6 @@
 namespace taviq {
 namespace {
 
-bool is_web(const url::Url& target) {
-    return target.scheme() == "https" || target.scheme() == "http";
-}
-
 // The opener gets the address exactly as the parser serialises it; a failure changes nothing.
 void hand_off(shell::App& app, HandOffLimit& limit, shell::Gesture gesture, const url::Url& target) {
     if (limit.admit(gesture, app.system().now()))
@@ -20,11 +16,11 @@ Verdict navigation_verdict(const url::Origin& home_origin, const url::Url& targe
         return Verdict::Stay;
     if (target.scheme() == "about" || target.scheme() == "data")
         return Verdict::Stay;
-    return is_web(target) ? Verdict::Browser : Verdict::Nowhere;
+    return url::is_web(target) ? Verdict::Browser : Verdict::Nowhere;
 }
 
 Verdict new_window_verdict(const url::Url& target) {
-    return is_web(target) ? Verdict::Browser : Verdict::Nowhere;
+    return url::is_web(target) ? Verdict::Browser : Verdict::Nowhere;
 }
 
 bool decide_navigation(shell::App& app, const url::Origin& home_origin, HandOffLimit& limit,

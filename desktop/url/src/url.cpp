@@ -201,4 +201,17 @@ void Url::set_search(std::string_view value) {
         fragment_start_ = static_cast<std::uint32_t>(start + replacement.size());
 }
 
+std::optional<Url> parse_address(const char* address) {
+    if (address == nullptr)
+        return std::nullopt;
+    auto parsed = parse(address);
+    if (!parsed)
+        return std::nullopt;
+    return *std::move(parsed);
+}
+
+bool is_web(const Url& url) {
+    return url.scheme() == "https" || url.scheme() == "http";
+}
+
 }  // namespace taviq::url

@@ -8,11 +8,6 @@
 namespace taviq::shell::gtk::frames {
 namespace {
 
-std::optional<url::Url> at(const char* address) {
-    auto parsed = url::parse(address);
-    return parsed ? std::optional<url::Url>(*parsed) : std::nullopt;
-}
-
 TEST(FrameRulesTest, DecisionMoment) {
     using enum StartedBy;
     using enum AddressKind;
@@ -33,8 +28,8 @@ TEST(FrameRulesTest, DecisionMoment) {
     for (const auto& c : cases) {
         EXPECT_EQ(decision_moment(c.facts), c.moment) << c.name;
     }
-    EXPECT_EQ(address_kind(*at("blob:https://a.example/1")), AddressKind::Network);
-    EXPECT_EQ(address_kind(*at("data:text/html,")), AddressKind::Local);
+    EXPECT_EQ(address_kind(*url::parse_address("blob:https://a.example/1")), AddressKind::Network);
+    EXPECT_EQ(address_kind(*url::parse_address("data:text/html,")), AddressKind::Local);
     EXPECT_EQ(destination("iframe"), Destination::Frame);
 }
 
@@ -86,7 +81,7 @@ TEST(FrameRulesTest, GateDocumentRequest) {
          Gate::Send},
     };
     for (const auto& c : cases) {
-        const DocumentRequest request{at(c.target), c.page ? at(c.page) : std::nullopt, c.step, c.site};
+        const DocumentRequest request{url::parse_address(c.target), url::parse_address(c.page), c.step, c.site};
         EXPECT_EQ(gate_document_request(request), c.gate) << c.name;
     }
     EXPECT_EQ(fetch_site("cross-site"), FetchSite::CrossSite);

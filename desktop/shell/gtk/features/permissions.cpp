@@ -56,9 +56,7 @@ std::optional<PermissionKind> kind_of(std::string_view name) {
 }
 
 std::optional<url::Origin> origin_of(const char* address) {
-    if (address == nullptr)
-        return std::nullopt;
-    auto parsed = url::parse(address);
+    const auto parsed = url::parse_address(address);
     if (!parsed)
         return std::nullopt;
     return url::origin_of(*parsed);

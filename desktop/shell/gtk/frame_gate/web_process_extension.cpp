@@ -19,13 +19,6 @@ std::string& token() {
     return value;
 }
 
-std::optional<url::Url> parsed(const char* address) {
-    if (address == nullptr)
-        return std::nullopt;
-    auto result = url::parse(address);
-    return result ? std::optional<url::Url>(*std::move(result)) : std::nullopt;
-}
-
 // What the extension keeps for one page, owned by the page.
 struct PageState {
     std::optional<url::Url> document;
@@ -36,7 +29,7 @@ PageState& state_of(WebKitWebPage* page) {
 }
 
 void on_document_loaded(WebKitWebPage* page, gpointer) {
-    state_of(page).document = parsed(webkit_web_page_get_uri(page));
+    state_of(page).document = url::parse_address(webkit_web_page_get_uri(page));
 }
 
 gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitURIResponse* redirected,
@@ -57,7 +50,7 @@ gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitU
     const char* redirected_from = redirected != nullptr ? webkit_uri_response_get_uri(redirected) : nullptr;
     if (!is_page_document({header("Sec-Fetch-Dest"), address, redirected_from, webkit_web_page_get_uri(page)}))
         return FALSE;
-    const DocumentRequest document{parsed(address), state_of(page).document,
+    const DocumentRequest document{url::parse_address(address), state_of(page).document,
                                    redirected != nullptr ? Step::Redirect : Step::First,
                                    fetch_site(header("Sec-Fetch-Site"))};
     if (gate_document_request(document) == Gate::Hold)

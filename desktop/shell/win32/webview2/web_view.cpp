@@ -53,14 +53,6 @@ std::string reported_text(Args* args) {
 }
 
 template <class Args>
-std::optional<url::Url> reported_address(Args* args) {
-    auto parsed = url::parse(reported_text(args));
-    if (!parsed)
-        return std::nullopt;
-    return std::move(*parsed);
-}
-
-template <class Args>
 Gesture reported_gesture(Args* args) {
     BOOL user = FALSE;
     return SUCCEEDED(args->get_IsUserInitiated(&user)) && user ? Gesture::User : Gesture::None;
@@ -69,10 +61,6 @@ Gesture reported_gesture(Args* args) {
 // The clock that counts the page's recoveries: it counts time asleep, as the system's clock does.
 Instant now() {
     return std::chrono::milliseconds(GetTickCount64());
-}
-
-bool is_web(const url::Url& address) {
-    return address.scheme() == "http" || address.scheme() == "https";
 }
 
 // The web view's state, shared with the runtime's callbacks, which hold it weakly: a callback that
@@ -138,7 +126,7 @@ void serve_local(ViewState& state, ICoreWebView2WebResourceRequestedEventArgs& a
     ComPtr<ICoreWebView2WebResourceRequest> request;
     if (FAILED(args.get_Request(request.put())) || !request)
         return;
-    const auto address = reported_address(request.get());
+    const auto address = url::parse_address(reported_text(request.get()).c_str());
     const auto asset = address ? serve_asset(state.assets, address->pathname()) : std::nullopt;
 
     ComPtr<ICoreWebView2WebResourceResponse> response;
@@ -176,7 +164,7 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
                 args->put_Cancel(TRUE);
                 return S_OK;
             }
-            if (auto target = url::parse(text); target && is_web(*target))
+            if (auto target = url::parse(text); target && url::is_web(*target))
                 view->page = std::move(*target);
             return S_OK;
         });

@@ -69,4 +69,11 @@ private:
 // https://url.spec.whatwg.org/#concept-basic-url-parser, with no encoding override and no state override.
 std::expected<Url, ParseError> parse(std::string_view input, const Url* base = nullptr);
 
+// An address as a platform reports it, which may be missing: the URL, or nothing when the pointer
+// is null or the text does not parse.
+std::optional<Url> parse_address(const char* address);
+
+// Whether the URL is on the web: its scheme is "http" or "https".
+bool is_web(const Url& url);
+
 }  // namespace taviq::url
