@@ -63,7 +63,8 @@ Result<> Win32App::create_window(WindowOptions options) {
     };
     auto created = WebWindow::create(
         std::move(options),
-        WebWindow::Setup{[this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
+        WebWindow::Setup{system_,
+                         [this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
                          context().identifier, context().assets, std::move(on_late_failure)});
     if (!created)
         return std::unexpected(created.error());

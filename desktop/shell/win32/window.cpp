@@ -83,7 +83,7 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
 
     WebViewSettings settings{*folder, web_view_browser_arguments(), window->setup_.assets};
     auto web_view =
-        WebView::create(handle, options.first_address,
+        WebView::create(handle, window->setup_.system, options.first_address,
                         WebViewHooks{std::move(options.on_navigation), std::move(options.on_new_window),
                                      std::move(window->setup_.on_late_failure)},
                         std::move(settings));

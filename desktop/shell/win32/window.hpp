@@ -17,6 +17,7 @@ namespace taviq::shell::win32 {
 class WebWindow final : public Window {
 public:
     struct Setup {
+        const System& system;                                  // times the page's recovery
         std::function<void(WebWindow&, WindowEvent&)> report;  // hands an event to the application
         std::string identifier;                                // names the web view's profile folder
         AssetLookup assets;

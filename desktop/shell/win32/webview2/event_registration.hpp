@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "win32/webview2/com_object.hpp"
 #include "win32/webview2/com_ptr.hpp"
 
 namespace taviq::shell::win32 {
@@ -41,5 +42,20 @@ private:
     EventRegistrationToken token_{};
     Remove remove_ = nullptr;
 };
+
+// Adds a handler that runs `function` to one of the source's events (`add`, with `remove` its
+// counterpart), held by `registration` from then on.
+template <class Source, class Handler, class Function>
+HRESULT subscribe(const ComPtr<Source>& source,
+                  HRESULT (STDMETHODCALLTYPE Source::*add)(Handler*, EventRegistrationToken*),
+                  typename EventRegistration<Source>::Remove remove, EventRegistration<Source>& registration,
+                  Function&& function) {
+    const auto handler = make_callback<Handler>(std::forward<Function>(function));
+    EventRegistrationToken token{};
+    if (HRESULT result = (source.get()->*add)(handler.get(), &token); FAILED(result))
+        return result;
+    registration = {source, token, remove};
+    return S_OK;
+}
 
 }  // namespace taviq::shell::win32

@@ -2,20 +2,18 @@
 
 #include <shlwapi.h>
 
-#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "taviq/shell/assets.hpp"
-#include "taviq/shell/page_keeper.hpp"
 #include "taviq/shell/web_view_policy.hpp"
 #include "win32/webview2/com_object.hpp"
 #include "win32/webview2/com_ptr.hpp"
 #include "win32/webview2/core_web_view2.hpp"
 #include "win32/webview2/environment_options.hpp"
 #include "win32/webview2/event_registration.hpp"
-#include "win32/webview2/page_failures.hpp"
+#include "win32/webview2/page_recovery.hpp"
 #include "win32/webview2/runtime_discovery.hpp"
 #include "win32/webview2/runtime_missing_dialog.hpp"
 #include "win32/wide_text.hpp"
@@ -58,11 +56,6 @@ Gesture reported_gesture(Args* args) {
     return SUCCEEDED(args->get_IsUserInitiated(&user)) && user ? Gesture::User : Gesture::None;
 }
 
-// The clock that counts the page's recoveries: it counts time asleep, as the system's clock does.
-Instant now() {
-    return std::chrono::milliseconds(GetTickCount64());
-}
-
 // The web view's state, shared with the runtime's callbacks, which hold it weakly: a callback that
 // arrives after the view is gone does nothing.
 struct ViewState {
@@ -77,7 +70,7 @@ struct ViewState {
     std::wstring user_data_folder;
     std::wstring browser_arguments;
 
-    PageKeeper keeper;
+    std::unique_ptr<PageRecovery> recovery;
     // The last web page the view went to, where a new view starts when the old one is lost.
     std::optional<url::Url> page;
 
@@ -144,17 +137,15 @@ void serve_local(ViewState& state, ICoreWebView2WebResourceRequestedEventArgs& a
         args.put_Response(response.get());
 }
 
-void carry_out(const std::shared_ptr<ViewState>& state, Recovery recovery);
-
 // Both hooks and the local origin are in place before the first navigation.
 HRESULT attach(const std::shared_ptr<ViewState>& state) {
     std::weak_ptr<ViewState> weak = state;
-    ICoreWebView2& core = *state->core.get();
-    EventRegistrationToken token{};
+    const ComPtr<ICoreWebView2>& core = state->core;
 
     // Only the window's own page: frames report through FrameNavigationStarting, which is left alone.
-    auto on_navigation = make_callback<ICoreWebView2NavigationStartingEventHandler>(
-        [weak](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+    HRESULT result = subscribe(
+        core, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
+        state->navigation_starting, [weak](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
             const auto view = weak.lock();
             if (!view || !args || !view->hooks.on_navigation)
                 return S_OK;
@@ -168,50 +159,49 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
                 view->page = std::move(*target);
             return S_OK;
         });
-    if (HRESULT result = core.add_NavigationStarting(on_navigation.get(), &token); FAILED(result))
+    if (FAILED(result))
         return result;
-    state->navigation_starting = {state->core, token, &ICoreWebView2::remove_NavigationStarting};
 
-    auto on_new_window = make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
-        [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            if (!args)
-                return S_OK;
-            // Always handled, so the runtime never opens a window of its own.
-            args->put_Handled(TRUE);
-            const auto view = weak.lock();
-            if (!view || !view->hooks.on_new_window)
-                return S_OK;
-            const std::string target = reported_text(args);
-            view->hooks.on_new_window({.target = target, .gesture = reported_gesture(args)});
-            return S_OK;
-        });
-    if (HRESULT result = core.add_NewWindowRequested(on_new_window.get(), &token); FAILED(result))
+    result = subscribe(core, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
+                       state->new_window_requested,
+                       [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                           if (!args)
+                               return S_OK;
+                           // Always handled, so the runtime never opens a window of its own.
+                           args->put_Handled(TRUE);
+                           const auto view = weak.lock();
+                           if (!view || !view->hooks.on_new_window)
+                               return S_OK;
+                           const std::string target = reported_text(args);
+                           view->hooks.on_new_window({.target = target, .gesture = reported_gesture(args)});
+                           return S_OK;
+                       });
+    if (FAILED(result))
         return result;
-    state->new_window_requested = {state->core, token, &ICoreWebView2::remove_NewWindowRequested};
 
-    auto on_resource = make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
-        [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            const auto view = weak.lock();
-            if (view && args)
-                serve_local(*view, *args);
-            return S_OK;
-        });
-    if (HRESULT result = core.add_WebResourceRequested(on_resource.get(), &token); FAILED(result))
+    result = subscribe(core, &ICoreWebView2::add_WebResourceRequested,
+                       &ICoreWebView2::remove_WebResourceRequested, state->web_resource_requested,
+                       [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+                           const auto view = weak.lock();
+                           if (view && args)
+                               serve_local(*view, *args);
+                           return S_OK;
+                       });
+    if (FAILED(result))
         return result;
-    state->web_resource_requested = {state->core, token, &ICoreWebView2::remove_WebResourceRequested};
 
-    auto on_process_failed = make_callback<ICoreWebView2ProcessFailedEventHandler>(
-        [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
-            const auto view = weak.lock();
-            COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
-            if (view && args && SUCCEEDED(args->get_ProcessFailedKind(&kind)))
-                carry_out(view, view->keeper.engine_failed(engine_failure_of(kind), now()));
-            return S_OK;
-        });
-    if (HRESULT result = core.add_ProcessFailed(on_process_failed.get(), &token); FAILED(result))
+    result =
+        subscribe(core, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
+                  state->process_failed, [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+                      const auto view = weak.lock();
+                      COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+                      if (view && args && SUCCEEDED(args->get_ProcessFailedKind(&kind)))
+                          view->recovery->process_failed(kind);
+                      return S_OK;
+                  });
+    if (FAILED(result))
         return result;
-    state->process_failed = {state->core, token, &ICoreWebView2::remove_ProcessFailed};
-    return core.AddWebResourceRequestedFilter(local_origin_filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    return core->AddWebResourceRequestedFilter(local_origin_filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
 }
 
 // Settings apply to the navigations that follow: these come before the first.
@@ -283,8 +273,10 @@ HRESULT start_environment(const std::shared_ptr<ViewState>& state) {
 }
 
 // The browser process is gone and every view of it: a new environment on the same profile and
-// arguments, and a new view with the same hooks, back on the page it showed.
-void recreate(const std::shared_ptr<ViewState>& state) {
+// arguments, and a new view with the same hooks, on `page` or back on the page it showed.
+void recreate(const std::shared_ptr<ViewState>& state, std::optional<url::Url> page) {
+    if (page)
+        state->page = std::move(page);
     state->detach();
     if (state->controller)
         state->controller->Close();
@@ -297,20 +289,6 @@ void recreate(const std::shared_ptr<ViewState>& state) {
     }
     if (HRESULT result = start_environment(state); FAILED(result))
         creation_failed(*state, result);
-}
-
-void carry_out(const std::shared_ptr<ViewState>& state, Recovery recovery) {
-    switch (recovery) {
-        case Recovery::Nothing:
-            break;
-        case Recovery::Reload:
-            if (state->core)
-                state->core->Reload();
-            break;
-        case Recovery::Recreate:
-            recreate(state);
-            break;
-    }
 }
 
 class RuntimeWebView final : public WebView {
@@ -333,12 +311,8 @@ public:
     }
 
     Result<> navigate(const url::Url& address) override {
-        // A lost engine is made anew, and the new view's first page is the one asked for.
-        if (state_->keeper.navigation_requested(now()) == Recovery::Recreate) {
-            state_->page = address;
-            recreate(state_);
+        if (state_->recovery->navigation_requested(address))
             return {};
-        }
         return request(ViewState::Pending::Kind::Navigation, address.serialize());
     }
 
@@ -349,7 +323,7 @@ public:
             state_->focus_pending = true;
     }
 
-    void shown() override { carry_out(state_, state_->keeper.window_shown(now())); }
+    void shown() override { state_->recovery->window_shown(); }
 
 private:
     Result<> request(ViewState::Pending::Kind kind, std::string_view text) {
@@ -371,7 +345,8 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& first_address, WebViewHooks hooks,
+Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const System& system,
+                                                 const url::Url& first_address, WebViewHooks hooks,
                                                  WebViewSettings settings) {
     const RuntimeSources sources = system_runtime_sources();
     const auto runtime = find_runtime(sources);
@@ -405,6 +380,18 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const url::Url& fi
     state->runtime_kind = runtime->kind;
     state->user_data_folder = user_data_folder(sources, std::move(settings.user_data_folder));
     state->browser_arguments = std::move(settings.browser_arguments);
+    std::weak_ptr<ViewState> weak = state;
+    state->recovery = std::make_unique<PageRecovery>(system, PageRecovery::Actions{
+                                                                 [weak] {
+                                                                     const auto view = weak.lock();
+                                                                     if (view && view->core)
+                                                                         view->core->Reload();
+                                                                 },
+                                                                 [weak](std::optional<url::Url> page) {
+                                                                     if (const auto view = weak.lock())
+                                                                         recreate(view, std::move(page));
+                                                                 },
+                                                             });
     const HRESULT result = start_environment(state);
     if (FAILED(result))
         return failure("the WebView2 Runtime could not start (" + hresult_text(result) + ")");

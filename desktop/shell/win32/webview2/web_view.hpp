@@ -11,6 +11,7 @@
 
 #include "taviq/shell/builder.hpp"
 #include "taviq/shell/result.hpp"
+#include "taviq/shell/system.hpp"
 #include "taviq/shell/window.hpp"
 #include "taviq/url/url.hpp"
 
@@ -34,8 +35,10 @@ public:
     // Finds the runtime now; when there is none, shows the runtime-missing dialog, waits for the user
     // and fails. Otherwise starts the asynchronous creation inside `parent` and returns at once: the
     // first navigation goes to `first_address` once the view exists, with both hooks attached before it.
-    static Result<std::unique_ptr<WebView>> create(HWND parent, const url::Url& first_address,
-                                                   WebViewHooks hooks, WebViewSettings settings);
+    // The page's recovery is timed by the system's clock.
+    static Result<std::unique_ptr<WebView>> create(HWND parent, const System& system,
+                                                   const url::Url& first_address, WebViewHooks hooks,
+                                                   WebViewSettings settings);
     virtual ~WebView() = default;
 
     // Fits the view to the parent's client area (called on WM_SIZE).

@@ -6,11 +6,14 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "win32/system.hpp"
 #include "win32/webview2/web_view.hpp"
 
 using namespace taviq;
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
             return std::string("<!doctype html>\r\n<title>local</title>\r\n");
         return std::nullopt;
     };
-    auto created = WebView::create(window, *first, std::move(hooks), std::move(settings));
+    const ProcessSystem system;
+    auto created = WebView::create(window, system, *first, std::move(hooks), std::move(settings));
     if (!created) {
         std::fprintf(stderr, "Failed to setup app: %s\n", created.error().message.c_str());
         return 1;
