@@ -76,7 +76,7 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     return 0;
 }
 
-Result<> GtkShellApp::prepare_web_views() {
+Result<> GtkShellApp::prepare_web_views(const url::Origin& home) {
     if (network_session_)
         return {};
     const std::string& id = context().identifier;
@@ -98,7 +98,8 @@ Result<> GtkShellApp::prepare_web_views() {
     if (!token)
         return std::unexpected(token.error());
     own_load_token_ = *std::move(token);
-    permissions_ = std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini");
+    permissions_ =
+        std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini", home);
     data_folder_ = data;
     serve_assets(web_context_, context().assets);
     return {};
@@ -107,7 +108,7 @@ Result<> GtkShellApp::prepare_web_views() {
 Result<> GtkShellApp::create_window(WindowOptions options) {
     if (auto free = ensure_label_free(options.label); !free)
         return free;
-    if (auto ready = prepare_web_views(); !ready)
+    if (auto ready = prepare_web_views(url::origin_of(options.first_address)); !ready)
         return ready;
     if (options.icon != nullptr && !usable_icon(*options.icon))
         return failure("the window icon is empty");

@@ -159,6 +159,26 @@ class PermissionTest(WebFeatureTest):
             self.assertEqual(self.site.reports("location-state"), ["prompt", "prompt"])
             self.quit(process, item)
 
+    def test_a_stored_answer_counts_for_the_home_origin_only(self):
+        folder = os.path.join(self.session.env["XDG_DATA_HOME"], "com.orenvaltis.taviq")
+        os.makedirs(folder, exist_ok=True)
+        stored = os.path.join(folder, "notification-permissions.ini")
+        with open(stored, "w") as f:
+            f.write("[notifications]\nallowed=%s;\n" % self.site.other)
+        process, item, window = self.open_page("/stored/")
+        self.assertTrue(self.site.wait_for(
+            lambda: self.site.reports("frame-permission") and self.site.reports("notification-permission")))
+        self.assertEqual((self.site.reports("frame-permission"), self.site.reports("notification-permission")),
+                         (["default"], ["default"]))
+        with self.subTest("the home origin's answer is the only one written"):
+            self.keys(window, "Return")
+            self.answer("Allow")
+            self.assertTrue(self.site.wait_for(lambda: self.site.reports("notify") == ["granted"]))
+            with open(stored) as f:
+                self.assertEqual(f.read().split(), ["[notifications]", "allowed=%s;" % self.site.home, "denied="])
+        self.assertNotIn("A note from another site", self.summaries())
+        self.quit(process, item)
+
 
 class KeysTest(WebFeatureTest):
     PAGE = "/keys/"

@@ -61,7 +61,8 @@ TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
     ProcessSystem system(0, nullptr);
     // The session's own data folder (in_session.py makes a fresh one).
     PermissionStore permissions(webkit_web_context_get_default(),
-                                std::string(g_get_user_data_dir()) + "/notification-permissions.ini");
+                                std::string(g_get_user_data_dir()) + "/notification-permissions.ini",
+                                url::origin_of(options.first_address));
     WindowServices services;
     services.application = application.get();
     services.network_session = session.get();

@@ -64,7 +64,8 @@ std::optional<url::Origin> origin_of(const char* address) {
 
 }  // namespace
 
-PermissionStore::PermissionStore(WebKitWebContext* context, std::string file) : file_(std::move(file)) {
+PermissionStore::PermissionStore(WebKitWebContext* context, std::string file, const url::Origin& home)
+    : file_(std::move(file)) {
     GKeyFilePtr keys(g_key_file_new());
     if (g_key_file_load_from_file(keys.get(), file_.c_str(), G_KEY_FILE_NONE, nullptr)) {
         for (auto [key, answer] :
@@ -72,7 +73,7 @@ PermissionStore::PermissionStore(WebKitWebContext* context, std::string file) : 
             gchar** origins =
                 g_key_file_get_string_list(keys.get(), notifications_group, key, nullptr, nullptr);
             for (gchar** one = origins; one != nullptr && *one != nullptr; ++one)
-                if (auto origin = origin_of(*one))
+                if (auto origin = origin_of(*one); origin && *origin == home)
                     memory_.remember(*origin, PermissionKind::Notifications, answer);
             g_strfreev(origins);
         }

@@ -13,12 +13,15 @@
 
 namespace taviq::shell::gtk {
 
-// The user's answers to the pages' permission requests, for the program's life. The answers about
-// notifications are also kept in a file of the program's own and handed to WebKit whenever it
-// starts a web process, so that a site keeps its notification permission across restarts.
+// The user's answers to the pages' permission requests, for the program's life. The home origin's
+// answer about notifications is also kept in a file of the program's own and handed to WebKit
+// whenever it starts a web process, so that the site keeps its notification permission across
+// restarts. What the file says of any other origin (left by a run on another home address, or put
+// there by hand) is ignored and goes with the next write: WebKit would grant it to that origin's
+// frames inside the page.
 class PermissionStore {
 public:
-    PermissionStore(WebKitWebContext* context, std::string file);
+    PermissionStore(WebKitWebContext* context, std::string file, const url::Origin& home);
     ~PermissionStore();
     PermissionStore(const PermissionStore&) = delete;
     PermissionStore& operator=(const PermissionStore&) = delete;
