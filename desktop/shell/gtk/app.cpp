@@ -76,7 +76,7 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     return 0;
 }
 
-Result<> GtkShellApp::prepare_web_views(const url::Origin& home) {
+Result<> GtkShellApp::prepare_web_views(const url::Url& first_address) {
     if (network_session_)
         return {};
     const std::string& id = context().identifier;
@@ -91,15 +91,15 @@ Result<> GtkShellApp::prepare_web_views(const url::Origin& home) {
         webkit_network_session_get_cookie_manager(network_session_.get()), (data + "/cookies.sqlite").c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     web_context_ = webkit_web_context_get_default();
-    auto token = guard_frames(web_context_, [](WebKitWebView* view, const std::string& target) {
+    auto token = guard_frames(web_context_, first_address, [](WebKitWebView* view, const std::string& target) {
         if (WebWindow* window = WebWindow::of(view))
             window->held_navigation(target);
     });
     if (!token)
         return std::unexpected(token.error());
     own_load_token_ = *std::move(token);
-    permissions_ =
-        std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini", home);
+    permissions_ = std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini",
+                                                     url::origin_of(first_address));
     data_folder_ = data;
     serve_assets(web_context_, context().assets);
     return {};
@@ -108,7 +108,7 @@ Result<> GtkShellApp::prepare_web_views(const url::Origin& home) {
 Result<> GtkShellApp::create_window(WindowOptions options) {
     if (auto free = ensure_label_free(options.label); !free)
         return free;
-    if (auto ready = prepare_web_views(url::origin_of(options.first_address)); !ready)
+    if (auto ready = prepare_web_views(options.first_address); !ready)
         return ready;
     if (options.icon != nullptr && !usable_icon(*options.icon))
         return failure("the window icon is empty");

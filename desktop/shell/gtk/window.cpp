@@ -79,6 +79,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     decide_policy_ = SignalConnection(view, "decide-policy", &on_decide_policy, this);
     create_ = SignalConnection(view, "create", &on_create, this);
     show_notification_ = SignalConnection(view, "show-notification", &on_show_notification, this);
+    user_message_ = SignalConnection(view, "user-message-received", &on_user_message, this);
     recovery_ = std::make_unique<PageRecovery>(view, *services_.system);
 
     load(options_.first_address.href());
@@ -94,6 +95,7 @@ WebWindow::~WebWindow() {
     decide_policy_.disconnect();
     create_.disconnect();
     show_notification_.disconnect();
+    user_message_.disconnect();
     services_.notifications->withdraw_page_notifications(view_.get());
     gtk_window_destroy(window_.get());
 }
@@ -110,16 +112,31 @@ WebWindow* WebWindow::of(WebKitWebView* view) {
     return static_cast<WebWindow*>(g_object_get_data(G_OBJECT(view), window_key));
 }
 
-// The extension held the page's move back before its request left: the program decides it now,
-// and a move it lets through is made again as the program's own.
+// The extension held the page's move back before its request left: the program decides it now. The
+// extension holds only a move off the origin the page is on, which the program hands to the browser
+// or refuses, so the page stays. Nothing is loaded again: a load of the program's own would not be the
+// page's move (it would lose its method, body, Referer and history kind).
 void WebWindow::held_navigation(const std::string& address) {
-    const auto found = undecided_.find(address);
-    const Asked asked = found != undecided_.end() ? found->second : Asked{Gesture::None, Initiator::Page};
-    if (found != undecided_.end())
-        undecided_.erase(found);
-    if (options_.on_navigation &&
-        options_.on_navigation({.target = address, .gesture = asked.gesture, .initiator = asked.initiator}))
-        load(address);
+    const auto found = asked_.find(address);
+    const Asked asked = found != asked_.end() ? found->second : Asked{Gesture::None, Initiator::Page};
+    if (found != asked_.end())
+        asked_.erase(found);
+    if (options_.on_navigation)
+        (void)options_.on_navigation(
+            {.target = address, .gesture = asked.gesture, .initiator = asked.initiator});
+}
+
+void WebWindow::remember(const std::string& address, Asked asked) {
+    asked.order = ++asked_count_;
+    asked_.insert_or_assign(address, asked);
+    if (asked_.size() <= asked_limit)
+        return;
+    auto oldest = asked_.begin();
+    for (auto one = asked_.begin(); one != asked_.end(); ++one)
+        if (one->second.order < oldest->second.order)
+            oldest = one;
+    asked_.erase(oldest);
+    forgot_ = true;
 }
 
 Result<> WebWindow::show() {
@@ -210,6 +227,24 @@ GtkWidget* WebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, 
     return nullptr;
 }
 
+// The extension tells of a move of the page that a document of another origin asked for, as the
+// engine's fetch metadata show where the Referer did not.
+gboolean WebWindow::on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
+    if (g_strcmp0(webkit_user_message_get_name(message), frames::move_by_another_origin_message) != 0)
+        return FALSE;
+    GVariant* parameters = webkit_user_message_get_parameters(message);
+    if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING))
+        return TRUE;
+    auto* window = static_cast<WebWindow*>(self);
+    const std::string address = g_variant_get_string(parameters, nullptr);
+    const auto found = window->asked_.find(address);
+    Asked asked = found != window->asked_.end() ? found->second : Asked{Gesture::None, Initiator::Page};
+    asked.initiator = Initiator::FrameOfAnotherOrigin;
+    asked.decided = false;
+    window->remember(address, asked);
+    return TRUE;
+}
+
 // Only pages the user allowed to notify get here: WebKit asks for the permission first.
 gboolean WebWindow::on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer self) {
     auto* window = static_cast<WebWindow*>(self);
@@ -246,7 +281,7 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
         // The program refuses an address it cannot read, whoever's load it is.
         return options_.on_navigation({.target = uri != nullptr ? uri : ""});
     }
-    const Asked asked{gesture_of(action), initiator_of(action, view_.get())};
+    const Asked asked{.gesture = gesture_of(action), .initiator = initiator_of(action, view_.get())};
     SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
     auto header = [headers](const char* name) {
         return headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
@@ -259,27 +294,38 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
         webkit_navigation_action_is_redirect(action) ? frames::Step::Redirect : frames::Step::First,
         frames::destination(header("Sec-Fetch-Dest"))};
     if (frames::decision_moment(facts) == frames::Moment::Request) {
-        undecided_.insert_or_assign(uri, asked);
+        remember(uri, asked);
         return true;
     }
-    return options_.on_navigation({.target = uri, .gesture = asked.gesture, .initiator = asked.initiator});
+    const bool allowed =
+        options_.on_navigation({.target = uri, .gesture = asked.gesture, .initiator = asked.initiator});
+    if (allowed)
+        remember(uri, {.gesture = asked.gesture, .initiator = asked.initiator, .decided = true});
+    return allowed;
 }
 
 bool WebWindow::decide_main_response(WebKitResponsePolicyDecision* decision) {
+    if (!options_.on_navigation)
+        return true;
     const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
     if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
         if (uri != nullptr)
-            undecided_.erase(uri);
+            asked_.erase(uri);
         return true;
     }
-    const auto found = uri != nullptr ? undecided_.find(uri) : undecided_.end();
-    const bool undecided = found != undecided_.end();
-    const Asked asked = undecided ? found->second : Asked{Gesture::None, Initiator::Page};
+    const auto found = uri != nullptr ? asked_.find(uri) : asked_.end();
+    std::optional<Asked> asked;
+    if (found != asked_.end())
+        asked = found->second;
+    else if (forgot_)
+        asked = Asked{Gesture::None, Initiator::FrameOfAnotherOrigin};
     // A new page starts: loads still undecided belonged to frames of the old one.
-    undecided_.clear();
-    if (!undecided)
+    asked_.clear();
+    forgot_ = false;
+    if (!asked || asked->decided)
         return true;
-    return options_.on_navigation({.target = uri, .gesture = asked.gesture, .initiator = asked.initiator});
+    return options_.on_navigation(
+        {.target = uri != nullptr ? uri : "", .gesture = asked->gesture, .initiator = asked->initiator});
 }
 
 }  // namespace taviq::shell::gtk

@@ -60,7 +60,8 @@ public:
 
     // The window whose web view this is, or null.
     static WebWindow* of(WebKitWebView* view);
-    // A move of the page that the web process extension held back before its request left.
+    // A move of the page to another origin that the web process extension held back before its
+    // request left.
     void held_navigation(const std::string& address);
 
 private:
@@ -70,6 +71,7 @@ private:
                                      WebKitPolicyDecisionType type, gpointer self);
     static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
     static gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification, gpointer self);
+    static gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self);
     void new_window_requested(WebKitNavigationAction* action);
     // The context menu's entry, which the user chose, comes with the address alone.
     void new_window_requested(const char* address, Gesture gesture);
@@ -87,18 +89,27 @@ private:
     std::unique_ptr<FindBar> find_bar_;
     std::unique_ptr<Shortcuts> shortcuts_;
     std::unique_ptr<ContextMenu> context_menu_;
-    // Loads that may be a frame's, decided when their request or response shows whose they are,
-    // with what their navigation action told.
+    // The page's loads and those that may be a frame's, by address, with what their navigation action
+    // told, until their response shows whose they are; those not yet decided are decided then. The
+    // table is replaced with the page and holds at most so many: past that the oldest go, and a
+    // response of the page's that finds no entry is taken for a gesture-less frame's of another origin.
     struct Asked {
         Gesture gesture;
         Initiator initiator;
+        bool decided = false;
+        unsigned long long order = 0;
     };
-    std::unordered_map<std::string, Asked> undecided_;
+    static constexpr std::size_t asked_limit = 256;
+    void remember(const std::string& address, Asked asked);
+    std::unordered_map<std::string, Asked> asked_;
+    unsigned long long asked_count_ = 0;
+    bool forgot_ = false;  // entries went for room since the page was replaced
     SignalConnection realize_;
     SignalConnection close_request_;
     SignalConnection decide_policy_;
     SignalConnection create_;
     SignalConnection show_notification_;
+    SignalConnection user_message_;
     std::unique_ptr<PageRecovery> recovery_;
 };
 

@@ -1,5 +1,6 @@
 """The site the web-feature tests run on: the demo site's server over pages of their own, with files
-to download, one of them cut off by the server before its announced end."""
+to download, one of them cut off by the server before its announced end, and a place that records how
+the user arrived from another site."""
 import hashlib
 import os
 import sys
@@ -33,7 +34,33 @@ PIECE = 30_000
 
 
 class _Handler(server._Handler):
+    def end_headers(self):
+        # The home site's pages set a cookie that a browser sends only along requests of the site itself.
+        if self.server.kind == "home" and self.path.startswith("/crossing/") and self.command == "GET":
+            self.send_header("Set-Cookie", "strict=1; SameSite=Strict; Path=/")
+        super().end_headers()
+
+    def arrive(self, body):
+        """Where the other site sends the user: how the request came, answered with no content, so that
+        the page stays."""
+        self.server.site.arrivals.append({
+            "method": self.command, "path": self.path, "body": body,
+            "site": self.headers.get("Sec-Fetch-Site"), "cookie": self.headers.get("Cookie") or ""})
+        self.send_response(204)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length") or 0)).decode()
+        if self.server.kind == "home" and self.path.startswith("/crossing/landed"):
+            self.arrive(body)
+        else:
+            self._send(405, b"", "text/plain")
+
     def do_GET(self):
+        if self.server.kind == "home" and self.path.startswith("/crossing/landed"):
+            self.arrive("")
+            return
         if self.server.kind == "home":
             self.server.site.cache_headers.append((self.path, self.headers.get("Cache-Control", "")))
         entry = FILES.get(urllib.parse.urlsplit(self.path).path) if self.server.kind == "home" else None
@@ -59,6 +86,7 @@ class _Handler(server._Handler):
 class FeaturesSite(server.DemoSite):
     def __init__(self):
         self.cache_headers = []  # (path, Cache-Control) of every request to the home origin
+        self.arrivals = []  # the requests that reached /crossing/landed
         super().__init__(os.path.join(HERE, "site", "home"), os.path.join(HERE, "site", "other"), _Handler)
 
     @staticmethod

@@ -5,7 +5,8 @@ import unittest
 import urllib.parse
 import urllib.request
 
-from harness import wait_until
+from features_site import FeaturesSite
+from harness import Session, wait_until
 from taviq_test import ProgramTest, TITLE
 
 
@@ -37,6 +38,41 @@ class FrameTest(ProgramTest):
         redirect = "/__redirect?to=" + urllib.parse.quote(other + "/?redirected", safe="")
         self.assertEqual(self.site.requests(redirect), 1)
         self.assertIsNotNone(self.session.mapped_window(TITLE))
+        self.quit(process, item)
+
+
+class CrossSiteTest(ProgramTest):
+    """Moves of the page to the home site go out as the engine made them, whoever asked."""
+
+    def setUp(self):
+        self.session = Session(site=FeaturesSite)
+        self.addCleanup(self.session.close)
+        self.site = self.session.site
+
+    def test_a_frame_of_another_site_sends_the_user_home_as_a_cross_site_request(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/crossing/"})
+        window = self.session.mapped_window(TITLE)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("crossing-frame")), "the frame did not load")
+        # The frame fills the page: its form's button on top, its link below, each 200 pixels high.
+        for name, y, method, body in (("the form", 100, "POST", "note=kept"), ("the link", 300, "GET", "")):
+            with self.subTest(name):
+                count = len(self.site.arrivals)
+                self.session.x("xdotool", "windowactivate", "--sync", str(window))
+                self.session.x("xdotool", "mousemove", "--window", str(window), "300", str(y), "click", "1")
+                self.assertTrue(self.site.wait_for(lambda: len(self.site.arrivals) > count), "nothing arrived")
+                arrived = self.site.arrivals[-1]
+                self.assertEqual((arrived["method"], arrived["body"], arrived["site"]), (method, body, "cross-site"))
+                self.assertNotIn("strict=1", arrived["cookie"])
+        self.assertEqual(len(self.site.arrivals), 2)
+        self.assertEqual(self.session.opened(), [])
+        self.quit(process, item)
+
+    def test_a_replace_while_the_page_loads_goes_out_as_the_page_made_it(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/replacing/"})
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("history")))
+        self.assertEqual(self.site.reports("load"), [self.site.home + "/replacing/?replaced"])
+        self.assertEqual((self.site.reports("history"), self.site.reports("referrer")),
+                         (["1"], [self.site.home + "/replacing/?taviqapp"]))
         self.quit(process, item)
 
 

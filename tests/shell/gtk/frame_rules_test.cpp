@@ -59,34 +59,45 @@ TEST(FrameRulesTest, GateDocumentRequest) {
     struct Case {
         const char* name;
         const char* target;
-        const char* page;
+        const char* document;       // the page's last loaded document
+        const char* first_address;  // the program's own first address
         Step step;
-        FetchSite site;
         Gate gate;
     } cases[] = {
-        {"same origin, asked by it", "https://a.example/next", "https://a.example/", Step::First,
-         FetchSite::SameOrigin, Gate::Send},
-        {"same origin, unmarked", "http://a.example/next", "http://a.example/", Step::First, FetchSite::Absent,
-         Gate::Send},
-        {"another origin", "https://b.example/", "https://a.example/", Step::First, FetchSite::SameSite,
+        {"same origin", "https://a.example/next", "https://a.example/", "https://a.example/?taviqapp",
+         Step::First, Gate::Send},
+        {"another origin", "https://b.example/", "https://a.example/", "https://a.example/", Step::First,
          Gate::Hold},
-        {"another port", "https://a.example:8443/", "https://a.example/", Step::First, FetchSite::Absent,
-         Gate::Hold},
-        {"same origin asked by a frame of another", "https://a.example/", "https://a.example/", Step::First,
-         FetchSite::CrossSite, Gate::Hold},
-        {"no page loaded yet", "https://a.example/", nullptr, Step::First, FetchSite::SameOrigin, Gate::Hold},
-        {"a redirect", "https://b.example/", "https://a.example/", Step::Redirect, FetchSite::CrossSite,
+        {"another port", "https://a.example:8443/", "https://a.example/", nullptr, Step::First, Gate::Hold},
+        {"before the first document, to the program's own origin", "https://a.example/again", nullptr,
+         "https://a.example/?taviqapp", Step::First, Gate::Send},
+        {"before the first document, elsewhere", "https://b.example/", nullptr, "https://a.example/?taviqapp",
+         Step::First, Gate::Hold},
+        {"from a data document back to the program's origin", "https://a.example/", "data:text/html,",
+         "https://a.example/", Step::First, Gate::Send},
+        {"from a data document elsewhere", "https://b.example/", "data:text/html,", "https://a.example/",
+         Step::First, Gate::Hold},
+        {"nothing known of the page", "https://a.example/", nullptr, nullptr, Step::First, Gate::Hold},
+        {"a redirect", "https://b.example/", "https://a.example/", "https://a.example/", Step::Redirect,
          Gate::Send},
-        {"a data document", "data:text/html,", "https://a.example/", Step::First, FetchSite::Absent,
-         Gate::Send},
+        {"a data document", "data:text/html,", "https://a.example/", nullptr, Step::First, Gate::Send},
     };
     for (const auto& c : cases) {
-        const DocumentRequest request{url::parse_address(c.target), url::parse_address(c.page), c.step, c.site};
+        const DocumentRequest request{url::parse_address(c.target), url::parse_address(c.document),
+                                      url::parse_address(c.first_address), c.step};
         EXPECT_EQ(gate_document_request(request), c.gate) << c.name;
     }
-    EXPECT_EQ(fetch_site("cross-site"), FetchSite::CrossSite);
-    EXPECT_EQ(fetch_site("something new"), FetchSite::CrossSite);
-    EXPECT_EQ(fetch_site(nullptr), FetchSite::Absent);
+}
+
+TEST(FrameRulesTest, FetchSiteTellsAMoveAskedByAnotherOrigin) {
+    struct Case {
+        const char* header;
+        bool another;
+    } cases[] = {{"same-origin", false}, {"none", false},      {nullptr, false},
+                 {"same-site", true},    {"cross-site", true}, {"something new", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(asked_by_another_origin(fetch_site(c.header)), c.another)
+            << (c.header ? c.header : "none sent");
 }
 
 TEST(FrameRulesTest, HeldAddressCarriesTheTargetOnlyWithTheToken) {

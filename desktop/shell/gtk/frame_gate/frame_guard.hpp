@@ -6,6 +6,7 @@
 #include <string>
 
 #include "taviq/shell/result.hpp"
+#include "taviq/url/url.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -15,9 +16,10 @@ inline constexpr const char* frame_gate_module = "libtaviq-frame-gate.so";
 // Called with the web view and the address of a page move that the extension held back.
 using HeldNavigation = std::function<void(WebKitWebView* view, const std::string& target)>;
 
-// Loads the frame gate into every web process of the context (inside WebKit's sandbox) and serves
-// the scheme its held requests go to. Must run before the context starts a web process. Answers
-// the token that marks the program's own loads.
-Result<std::string> guard_frames(WebKitWebContext* context, HeldNavigation on_held);
+// Loads the frame gate into every web process of the context (inside WebKit's sandbox), telling it
+// the program's first address of the page, and serves the scheme its held requests go to. Must run
+// before the context starts a web process. Answers the token that marks the program's own loads.
+Result<std::string> guard_frames(WebKitWebContext* context, const url::Url& first_address,
+                                 HeldNavigation on_held);
 
 }  // namespace taviq::shell::gtk

@@ -57,10 +57,18 @@ Gate gate_document_request(const DocumentRequest& request) {
         return Gate::Send;
     if (request.step == Step::Redirect)
         return Gate::Send;
-    if (!request.page || !(url::origin_of(*request.target) == url::origin_of(*request.page)))
+    const auto on_a_site = [](const std::optional<url::Url>& address) {
+        return address && !url::origin_of(*address).is_opaque();
+    };
+    const std::optional<url::Url>& current =
+        on_a_site(request.document) ? request.document : request.first_address;
+    if (!on_a_site(current))
         return Gate::Hold;
-    return request.site == FetchSite::SameSite || request.site == FetchSite::CrossSite ? Gate::Hold
-                                                                                       : Gate::Send;
+    return url::origin_of(*request.target) == url::origin_of(*current) ? Gate::Send : Gate::Hold;
+}
+
+bool asked_by_another_origin(FetchSite site) {
+    return site == FetchSite::SameSite || site == FetchSite::CrossSite;
 }
 
 namespace {

@@ -58,17 +58,27 @@ struct RequestFacts {
 bool is_page_document(const RequestFacts& facts);
 
 enum class Gate { Send, Hold };
-// The page's own first request for a network document: sent when it keeps the page on the origin
-// of its last loaded document and a document of that origin asked; any other is held back and
-// decided by the program before anything is sent. A redirect is always sent on: the window decided
-// it already where it could, and a held redirect would end in WebKit's error page.
+// The page's own first request for a network document: sent as the engine made it (method, body,
+// Referer, fetch metadata) when it keeps the page on the origin it is on, that of its last loaded
+// document or, before the first in its web process or after an opaque one (a data: document), that
+// of the program's own first address; any other is held back and decided by the program before
+// anything is sent. A redirect is always sent on: the window decided it already where it could, and a
+// held redirect would end in WebKit's error page.
 struct DocumentRequest {
     std::optional<url::Url> target;
-    std::optional<url::Url> page;  // the page's last loaded document
+    std::optional<url::Url> document;       // the page's last loaded document
+    std::optional<url::Url> first_address;  // the program's own first address of the page
     Step step = Step::First;
-    FetchSite site = FetchSite::Absent;
 };
 Gate gate_document_request(const DocumentRequest& request);
+
+// Whether the engine's Sec-Fetch-Site says that a document of another origin asked for a move of the
+// page (the page itself is on its own origin): a frame's move, which the program decides at the
+// response, as it does one whose Referer tells the same.
+bool asked_by_another_origin(FetchSite site);
+
+// The message the extension sends the window about such a move, with the address as its text.
+inline constexpr const char* move_by_another_origin_message = "taviq-move-by-another-origin";
 
 // The address a held request goes to, and back; the token keeps pages from making one.
 std::string held_address(std::string_view token, std::string_view address);

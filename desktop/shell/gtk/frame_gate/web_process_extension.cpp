@@ -18,6 +18,10 @@ std::string& token() {
     static std::string value;
     return value;
 }
+std::optional<url::Url>& first_address() {
+    static std::optional<url::Url> value;
+    return value;
+}
 
 // What the extension keeps for one page, owned by the page.
 struct PageState {
@@ -50,11 +54,18 @@ gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitU
     const char* redirected_from = redirected != nullptr ? webkit_uri_response_get_uri(redirected) : nullptr;
     if (!is_page_document({header("Sec-Fetch-Dest"), address, redirected_from, webkit_web_page_get_uri(page)}))
         return FALSE;
-    const DocumentRequest document{url::parse_address(address), state_of(page).document,
-                                   redirected != nullptr ? Step::Redirect : Step::First,
-                                   fetch_site(header("Sec-Fetch-Site"))};
-    if (gate_document_request(document) == Gate::Hold)
+    const Step step = redirected != nullptr ? Step::Redirect : Step::First;
+    const DocumentRequest document{url::parse_address(address), state_of(page).document, first_address(), step};
+    if (gate_document_request(document) == Gate::Hold) {
         webkit_uri_request_set_uri(request, held_address(token(), address).c_str());
+        return FALSE;
+    }
+    // Sent before the engine asks about the response, on the same channel, so the window knows in time.
+    if (step == Step::First && asked_by_another_origin(fetch_site(header("Sec-Fetch-Site")))) {
+        webkit_web_page_send_message_to_view(
+            page, webkit_user_message_new(move_by_another_origin_message, g_variant_new_string(address)),
+            nullptr, nullptr, nullptr);
+    }
     return FALSE;
 }
 
@@ -73,7 +84,12 @@ void on_page_created(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer) 
 extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_user_data(
     WebKitWebProcessExtension* extension, GVariant* data) {
     using namespace taviq::shell::gtk::frames;
-    if (data != nullptr && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING))
-        token() = g_variant_get_string(data, nullptr);
+    if (data != nullptr && g_variant_is_of_type(data, G_VARIANT_TYPE("(ss)"))) {
+        const char* mark = nullptr;
+        const char* address = nullptr;
+        g_variant_get(data, "(&s&s)", &mark, &address);
+        token() = mark;
+        first_address() = taviq::url::parse_address(address);
+    }
     g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
 }
