@@ -60,7 +60,9 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(options_.min_inner_size.width),
                                 static_cast<int>(options_.min_inner_size.height));
     gtk_widget_set_vexpand(GTK_WIDGET(view), TRUE);
-    downloads_ = std::make_unique<Downloads>(services_.network_session, view, *services_.notifications);
+    downloads_ =
+        std::make_unique<Downloads>(services_.network_session, view, *services_.notifications,
+                                    [this](const std::string& address) { return starter_of(address); });
     zoom_ = std::make_unique<ZoomState>(view, services_.data_folder + "/zoom.ini");
     find_bar_ = std::make_unique<FindBar>(view);
     shortcuts_ = std::make_unique<Shortcuts>(window, view, *zoom_, *find_bar_);
@@ -124,6 +126,15 @@ void WebWindow::held_navigation(const std::string& address) {
     if (options_.on_navigation)
         (void)options_.on_navigation(
             {.target = address, .gesture = asked.gesture, .initiator = asked.initiator});
+}
+
+// A load the table lost for room is taken for the most suspect kind.
+std::optional<DownloadStarter> WebWindow::starter_of(const std::string& address) const {
+    if (const auto found = asked_.find(address); found != asked_.end())
+        return DownloadStarter{found->second.gesture, found->second.initiator};
+    if (forgot_)
+        return DownloadStarter{Gesture::None, Initiator::FrameOfAnotherOrigin};
+    return std::nullopt;
 }
 
 void WebWindow::remember(const std::string& address, Asked asked) {
@@ -205,13 +216,22 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
                 WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
             allowed = false;  // the program never opens a second window
             break;
-        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-            allowed = window->decide_main_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
-            if (allowed && Downloads::wanted(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+            const std::string address = uri != nullptr ? uri : "";
+            // Asked before the response's decision takes the load out of the table; a response of a
+            // load the table does not know is counted as the page's own without a click.
+            const auto starter =
+                window->starter_of(address).value_or(DownloadStarter{Gesture::None, Initiator::Page});
+            allowed = window->decide_main_response(response);
+            if (allowed && Downloads::wanted(response)) {
+                window->downloads_->expect(address, starter);
                 webkit_policy_decision_download(decision);
                 return TRUE;
             }
             break;
+        }
     }
     if (allowed)
         webkit_policy_decision_use(decision);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -77,6 +78,7 @@ private:
     void new_window_requested(const char* address, Gesture gesture);
     bool decide_navigation_action(WebKitNavigationPolicyDecision* decision);
     bool decide_main_response(WebKitResponsePolicyDecision* decision);
+    std::optional<DownloadStarter> starter_of(const std::string& address) const;
     void load(const std::string& address);
 
     WindowOptions options_;

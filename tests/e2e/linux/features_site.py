@@ -25,6 +25,8 @@ def payload(name, size):
 # path: (content type, Content-Disposition or None, body, bytes actually sent, seconds between pieces)
 FILES = {
     "/files/report.txt": ("text/plain", 'attachment; filename="report.txt"', payload("report", 300_000), None, 0),
+    "/files/second.txt": ("text/plain", 'attachment; filename="second.txt"', payload("second", 1_000), None, 0),
+    "/files/notes.txt": ("text/plain", 'attachment; filename="notes.txt"', payload("notes", 1_000), None, 0),
     "/files/sample.taviq-test": ("application/x-taviq-test", None, payload("sample", 200_000), None, 0),
     "/files/cut.bin": ("application/octet-stream", 'attachment; filename="cut.bin"', payload("cut", 2_000_000),
                        100_000, 0),

@@ -108,6 +108,34 @@ class DownloadTest(WebFeatureTest):
         self.quit(process, item)
 
 
+    def test_downloads_the_user_did_not_ask_for(self):
+        # A umask that leaves files writable for the user's group, as desktops with a group per user
+        # set it: a saved file is still no more than readable for others.
+        self.addCleanup(os.umask, os.umask(0o002))
+        process, item, window = self.open_page("/unasked/")
+        first = os.path.join(self.folder, "report.txt")
+        self.assertTrue(wait_until(lambda: os.path.exists(first)), self.saved())
+        with self.subTest("the second asks, and Deny is the answer at hand"):
+            prompt = self.session.mapped_window("Downloads")
+            self.assertIsNotNone(prompt, "no prompt")
+            time.sleep(1.5)  # only for the picture: the prompt is drawn a moment after it is mapped
+            self.screenshot("downloads-prompt.png", prompt)
+            self.keys(prompt, "Return")
+            self.assertTrue(wait_until(lambda: self.session.mapped_window("Downloads", timeout=0) is None))
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("frame-download")))
+        time.sleep(2)  # what the denied and the frame's downloads would have written
+        self.assertEqual(self.saved(), ["report.txt"])
+        with self.subTest("the user's own still saves at once"):
+            self.keys(window, "Return")
+            chosen = os.path.join(self.folder, "sample.taviq-test")
+            self.assertTrue(wait_until(lambda: os.path.exists(chosen)), self.saved())
+            self.assertIsNone(self.session.mapped_window("Downloads", timeout=1))
+        self.assertEqual([oct(os.stat(os.path.join(self.folder, n)).st_mode & 0o777) for n in self.saved()],
+                         [oct(0o644)] * 2)
+        self.assertEqual(self.summaries(), ["Download finished"] * 2)
+        self.quit(process, item)
+
+
 class PermissionTest(WebFeatureTest):
     PROMPT = "Permission"
 

@@ -2,10 +2,13 @@
 
 #include <glib/gstdio.h>
 
+#include <fstream>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "taviq/shell/download_name.hpp"
+#include "taviq/url/url.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -43,7 +46,27 @@ bool received_whole(WebKitDownload* download) {
            static_cast<guint64>(soup_message_headers_get_content_length(headers));
 }
 
+// The process's umask, read where reading does not change it (umask(2) would, for every thread).
+mode_t process_umask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
 }  // namespace
+
+// The one prompt about the page's further downloads; those waiting for it are the transfers marked Ask.
+struct Downloads::Question {
+    GtkWidget* dialog;  // destroyed with the question
+    SignalConnection response;
+    ~Question() {
+        response.disconnect();
+        gtk_window_destroy(GTK_WINDOW(dialog));
+    }
+};
 
 struct Downloads::Transfer {
     Transfer(Downloads& downloads, WebKitDownload* started)
@@ -57,6 +80,8 @@ struct Downloads::Transfer {
     GtkProgressBar* progress = nullptr;
     GObjectPtr<GtkWidget> cancel;  // kept until its handler is gone, even when the row went first
     GErrorPtr error;
+    DownloadStep admission = DownloadStep::Save;
+    std::optional<std::string> suggested;  // the name the server suggested, while the user is asked
     SignalConnection decide_destination, progress_changed, failed, finished, cancel_clicked;
 
     // Stops telling of the download, cancels it and removes what it wrote.
@@ -74,14 +99,21 @@ struct Downloads::Transfer {
     }
 };
 
-Downloads::Downloads(WebKitNetworkSession* session, WebKitWebView* view, Notifications& notifications)
-    : view_(view), notifications_(notifications), bar_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
+Downloads::Downloads(WebKitNetworkSession* session, WebKitWebView* view, Notifications& notifications,
+                     DownloadStarterLookup starter_of)
+    : view_(view),
+      notifications_(notifications),
+      bar_(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)),
+      starter_of_(std::move(starter_of)) {
     started_ = SignalConnection(session, "download-started", &on_started, this);
+    load_changed_ = SignalConnection(view, "load-changed", &on_load_changed, this);
 }
 
 // Downloads still running when the window goes are cancelled, and their partial files removed.
 Downloads::~Downloads() {
     started_.disconnect();
+    load_changed_.disconnect();
+    question_.reset();
     for (auto& [download, transfer] : transfers_)
         transfer->abandon();
 }
@@ -98,17 +130,93 @@ bool Downloads::wanted(WebKitResponsePolicyDecision* decision) {
     return !webkit_response_policy_decision_is_mime_type_supported(decision);
 }
 
+void Downloads::expect(const std::string& address, DownloadStarter starter) {
+    expected_.insert_or_assign(address, starter);
+}
+
 void Downloads::on_started(WebKitNetworkSession*, WebKitDownload* download, gpointer self) {
     auto* downloads = static_cast<Downloads*>(self);
     if (webkit_download_get_web_view(download) != downloads->view_)
         return;  // another window's
     auto transfer = std::make_unique<Transfer>(*downloads, download);
     Transfer* raw = transfer.get();
+    const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+    const std::string address = uri != nullptr ? uri : "";
+    std::optional<DownloadStarter> starter;
+    if (const auto expected = downloads->expected_.find(address); expected != downloads->expected_.end()) {
+        starter = expected->second;
+        downloads->expected_.erase(expected);
+    } else {
+        starter = downloads->starter_of_(address);
+    }
+    if (starter) {
+        raw->admission = decide_download(starter->gesture, starter->initiator, downloads->page_);
+        if (starter->gesture == Gesture::None && raw->admission != DownloadStep::Refuse)
+            ++downloads->page_.unasked;
+    }
     raw->decide_destination = SignalConnection(download, "decide-destination", &on_decide_destination, raw);
     raw->progress_changed = SignalConnection(download, "notify::estimated-progress", &on_progress, raw);
     raw->failed = SignalConnection(download, "failed", &on_failed, raw);
     raw->finished = SignalConnection(download, "finished", &on_finished, raw);
     downloads->transfers_.emplace(download, std::move(transfer));
+    if (raw->admission == DownloadStep::Ask)
+        downloads->ask();
+}
+
+// A new page is a new start: what the old one was allowed or refused, and its question, go with it.
+void Downloads::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* downloads = static_cast<Downloads*>(self);
+    if (event != WEBKIT_LOAD_COMMITTED)
+        return;
+    if (downloads->question_)
+        downloads->answered(std::nullopt);
+    downloads->page_ = {};
+}
+
+void Downloads::ask() {
+    if (question_)
+        return;
+    const auto address = url::parse_address(webkit_web_view_get_uri(view_));
+    const std::string host = address && !address->hostname().empty() ? address->hostname() : "This page";
+    auto* window = GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view_)));
+    GtkWidget* dialog = gtk_message_dialog_new(window, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                                               "%s", several_downloads_question(host).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), "Downloads");
+    GtkWidget* deny = gtk_dialog_add_button(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "_Allow", GTK_RESPONSE_ACCEPT);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
+    gtk_window_set_focus(GTK_WINDOW(dialog), deny);
+    question_ = std::make_unique<Question>(dialog);
+    question_->response = SignalConnection(dialog, "response", &on_answer, this);
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+// Closing the prompt without an answer refuses the waiting downloads and remembers nothing.
+void Downloads::on_answer(GtkDialog*, int response, gpointer self) {
+    std::optional<DownloadAnswer> answer;
+    if (response == GTK_RESPONSE_ACCEPT)
+        answer = DownloadAnswer::Allow;
+    else if (response == GTK_RESPONSE_REJECT)
+        answer = DownloadAnswer::Deny;
+    static_cast<Downloads*>(self)->answered(answer);
+}
+
+void Downloads::answered(std::optional<DownloadAnswer> answer) {
+    if (answer)
+        page_.answer = answer;
+    const bool allowed = answer == DownloadAnswer::Allow;
+    std::vector<Transfer*> waiting;
+    for (auto& [download, transfer] : transfers_)
+        if (transfer->admission == DownloadStep::Ask)
+            waiting.push_back(transfer.get());
+    for (Transfer* transfer : waiting) {
+        transfer->admission = allowed ? DownloadStep::Save : DownloadStep::Refuse;
+        if (!allowed)
+            webkit_download_cancel(transfer->download.get());
+        else if (transfer->suggested)
+            save_as(*transfer, transfer->suggested->c_str());
+    }
+    question_.reset();
 }
 
 bool Downloads::taken(const std::string& name) const {
@@ -117,21 +225,37 @@ bool Downloads::taken(const std::string& name) const {
            exists(path + partial_suffix + webkit_suffix);
 }
 
-// The page never chooses the folder: only the name it suggests is used, made safe.
+// A download the user is asked about waits here until the answer; one refused ends before it writes.
 gboolean Downloads::on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer data) {
     auto& transfer = *static_cast<Transfer*>(data);
-    auto& owner = transfer.owner;
-    owner.folder_ = downloads_folder();
-    g_mkdir_with_parents(owner.folder_.c_str(), 0755);
+    switch (transfer.admission) {
+        case DownloadStep::Refuse:
+            webkit_download_cancel(download);
+            break;
+        case DownloadStep::Ask:
+            transfer.suggested = suggested != nullptr ? suggested : "";
+            break;
+        case DownloadStep::Save:
+            transfer.owner.save_as(transfer, suggested);
+            break;
+    }
+    return TRUE;
+}
+
+// The page never chooses the folder: only the name it suggests is used, made safe.
+void Downloads::save_as(Transfer& transfer, const char* suggested) {
+    WebKitDownload* download = transfer.download.get();
+    folder_ = downloads_folder();
+    g_mkdir_with_parents(folder_.c_str(), 0755);
     auto name = unique_file_name(safe_file_name(suggested != nullptr ? suggested : ""),
-                                 [&owner](const std::string& candidate) { return owner.taken(candidate); });
+                                 [this](const std::string& candidate) { return taken(candidate); });
     if (!name) {
         webkit_download_cancel(download);
-        return TRUE;
+        return;
     }
     transfer.name = *name;
-    transfer.partial = in_folder(owner.folder_, *name) + partial_suffix;
-    owner.reserved_.insert(*name);
+    transfer.partial = in_folder(folder_, *name) + partial_suffix;
+    reserved_.insert(*name);
     webkit_download_set_destination(download, transfer.partial.c_str());
 
     transfer.row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
@@ -151,8 +275,7 @@ gboolean Downloads::on_decide_destination(WebKitDownload* download, gchar* sugge
     gtk_box_append(GTK_BOX(transfer.row), label);
     gtk_box_append(GTK_BOX(transfer.row), progress);
     gtk_box_append(GTK_BOX(transfer.row), cancel);
-    gtk_box_append(GTK_BOX(owner.bar_), transfer.row);
-    return TRUE;
+    gtk_box_append(GTK_BOX(bar_), transfer.row);
 }
 
 void Downloads::on_progress(WebKitDownload* download, GParamSpec*, gpointer data) {
@@ -193,6 +316,8 @@ void Downloads::finish(Transfer& transfer) {
             auto file = adopt(g_file_new_for_path(path.c_str()));
             GError* raw = nullptr;
             if (g_file_move(partial.get(), file.get(), G_FILE_COPY_NONE, nullptr, nullptr, nullptr, &raw)) {
+                // WebKit writes what the umask leaves of 0666: a saved file is writable by the user alone.
+                g_chmod(path.c_str(), 0644 & ~process_umask());
                 saved = path;
                 break;
             }
