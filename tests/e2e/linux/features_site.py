@@ -22,7 +22,8 @@ def payload(name, size):
     return bytes(out[:size])
 
 
-# path: (content type, Content-Disposition or None, body, bytes actually sent, seconds between pieces)
+# path: (content type, Content-Disposition or None, body, bytes actually sent, seconds between pieces);
+# the files in CHUNKED go in chunks of PIECE bytes, without a length, and one cut off ends inside a chunk.
 FILES = {
     "/files/report.txt": ("text/plain", 'attachment; filename="report.txt"', payload("report", 300_000), None, 0),
     "/files/second.txt": ("text/plain", 'attachment; filename="second.txt"', payload("second", 1_000), None, 0),
@@ -31,7 +32,10 @@ FILES = {
     "/files/cut.bin": ("application/octet-stream", 'attachment; filename="cut.bin"', payload("cut", 2_000_000),
                        100_000, 0),
     "/files/slow.bin": ("application/octet-stream", None, payload("slow", 600_000), None, 0.2),
+    "/files/chunks-torn.bin": ("application/octet-stream", 'attachment; filename="chunks-torn.bin"',
+                               payload("chunks-torn", 600_000), 100_000, 0),
 }
+CHUNKED = {"/files/chunks-torn.bin"}
 PIECE = 30_000
 
 
@@ -71,10 +75,16 @@ class _Handler(server._Handler):
             return
         self.server.site.record(self.server.kind, self.path, self.headers)
         kind, disposition, body, sent, pause = entry
+        chunked = urllib.parse.urlsplit(self.path).path in CHUNKED
+        if chunked:
+            self.protocol_version = "HTTP/1.1"  # the first to know chunks
         self.send_response(200)
         self.send_header("Content-Type", kind)
         if disposition:
             self.send_header("Content-Disposition", disposition)
+        if chunked:
+            self.send_chunks(body, sent)
+            return
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         body = body[:sent]
@@ -82,6 +92,19 @@ class _Handler(server._Handler):
             self.wfile.write(body[start:start + (PIECE if pause else len(body))])
             self.wfile.flush()
             time.sleep(pause)
+        self.close_connection = True
+
+    def send_chunks(self, body, sent):
+        """The body in chunks, cut off after `sent` bytes inside one: its announced size is not reached
+        and the closing chunk never comes."""
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        for start in range(0, sent, PIECE):
+            piece = body[start:start + PIECE]
+            self.wfile.write(b"%x\r\n" % len(piece) + piece[:sent - start])
+            if start + len(piece) <= sent:
+                self.wfile.write(b"\r\n")
+        self.wfile.flush()
         self.close_connection = True
 
 

@@ -94,11 +94,16 @@ class DownloadTest(WebFeatureTest):
             self.assertFalse(os.path.exists(path + ".part"))
         # The notification follows the file over the session bus: on a busy machine it comes later.
         wait_until(lambda: len(self.session.notifications()) >= 5)
+        with self.subTest("in chunks, cut off inside one"):
+            count = len(self.summaries())
+            self.keys(window, "Tab", "Return")
+            self.assertTrue(wait_until(lambda: len(self.summaries()) > count), self.summaries())
+            self.assertEqual(self.saved(), ["report (1).txt", "report.txt", "sample.taviq-test", "slow.bin"])
         notified = self.session.notifications()
         self.assertEqual([(n["summary"], n["body"]) for n in notified],
                          [("Download finished", "report.txt"), ("Download finished", "report (1).txt"),
                           ("Download finished", "sample.taviq-test"), ("Download failed", "cut.bin"),
-                          ("Download finished", "slow.bin")])
+                          ("Download finished", "slow.bin"), ("Download failed", "chunks-torn.bin")])
         self.assertEqual(self.site.reports("left"), [], "a download replaced the page")
         self.assertEqual(self.site.reports("load"), [page])
         with self.subTest("clicking the notification opens the file"):
