@@ -93,6 +93,7 @@ TEST(StartUp, HiddenStartIsAnExactHiddenArgumentAnywhere) {
             EXPECT_EQ(window->visible(), !c.hidden);
             // A hidden start counts as hidden since start-up: 900 seconds later the page is stale.
             app.test_system().advance(900s);
+            window->clear_calls();
             app.left_click();
             const bool reloaded =
                 !window->calls().empty() && window->calls().front() == "eval location.reload()";
@@ -191,6 +192,7 @@ TEST(StartUp, ASecondStartBringsTheWindowForwardWhateverItCarries) {
     program.platform.system_.set_arguments({program_path, "--hidden"});
     program.run([](TestApp& app) {
         TestWindow* window = app.window("main");
+        window->clear_calls();
         app.second_start({program_path, "--hidden"}, "C:\\Users\\someone");
         EXPECT_TRUE(window->visible());
         EXPECT_EQ(window->calls(), (std::vector<std::string>{"show", "unminimize", "set_focus"}));
@@ -225,13 +227,13 @@ TEST(WindowEventRule, AClosedWindowHidesAndRemembersWhen) {
                 window->failing.insert("hide");
             app.request_close("main");
             ASSERT_EQ(app.window("main"), window);  // the close was cancelled
-            EXPECT_EQ(window->calls(), std::vector<std::string>{"hide"});
+            EXPECT_EQ(window->calls(), (std::vector<std::string>{"hide", "sleep_when_hidden 900"}));
             EXPECT_EQ(window->visible(), c.hide_fails);
             EXPECT_FALSE(app.exit_status());
             // Hidden holds the time of the close either way.
             app.test_system().advance(900s);
             app.left_click();
-            EXPECT_EQ(window->calls()[1], "eval location.reload()");
+            EXPECT_EQ(window->calls()[2], "eval location.reload()");
         });
     }
 }

@@ -1,5 +1,6 @@
 #include "gtk/window.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -90,6 +91,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
 }
 
 WebWindow::~WebWindow() {
+    set_sleep_timer(std::nullopt);
     recovery_.reset();
     g_object_set_data(G_OBJECT(view_.get()), window_key, nullptr);
     realize_.disconnect();
@@ -152,6 +154,9 @@ void WebWindow::remember(const std::string& address, Asked asked) {
 
 Result<> WebWindow::show() {
     gtk_widget_set_visible(GTK_WIDGET(window_.get()), TRUE);
+    hidden_since_.reset();
+    set_sleep_timer(std::nullopt);
+    wake();
     recovery_->window_shown();
     return {};
 }
@@ -174,11 +179,19 @@ Result<> WebWindow::unminimize() {
 // The keyboard goes to the page, so that typing works without a click first.
 Result<> WebWindow::set_focus() {
     gtk_window_present(window_.get());
+    hidden_since_.reset();
+    set_sleep_timer(std::nullopt);
+    wake();
     gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
     return {};
 }
 
 Result<> WebWindow::eval(std::string_view script) {
+    // The page the script was meant for is gone with its process: the page is loaded anew instead.
+    if (asleep_) {
+        wake();
+        return {};
+    }
     if (!recovery_->script_may_run())
         return {};
     webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
@@ -187,9 +200,72 @@ Result<> WebWindow::eval(std::string_view script) {
 }
 
 Result<> WebWindow::navigate(const url::Url& address) {
+    asleep_ = false;  // the load starts a new web process
     recovery_->navigation_requested();
     load(address.href());
     return {};
+}
+
+Result<> WebWindow::sleep_when_hidden(std::chrono::seconds after) {
+    if (state() != WindowState::Hidden)
+        return {};
+    hidden_since_ = services_.system->now();
+    sleep_after_ = after;
+    set_sleep_timer(sleep_wait(std::chrono::nanoseconds::zero(), after));
+    return {};
+}
+
+WindowState WebWindow::state() const {
+    if (!gtk_widget_get_visible(GTK_WIDGET(window_.get())))
+        return WindowState::Hidden;
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_.get()));
+    const bool minimized = surface != nullptr && GDK_IS_TOPLEVEL(surface) &&
+                           (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED);
+    return minimized ? WindowState::Minimized : WindowState::Shown;
+}
+
+// WebKitGTK cannot suspend a page: ending its web process frees all it held.
+gboolean WebWindow::on_sleep_timer(gpointer self) {
+    auto* window = static_cast<WebWindow*>(self);
+    window->sleep_timer_ = 0;
+    if (!window->hidden_since_)
+        return G_SOURCE_REMOVE;
+    const auto hidden_for = window->services_.system->now() - *window->hidden_since_;
+    if (const auto wait = sleep_wait(hidden_for, window->sleep_after_); wait > std::chrono::nanoseconds::zero()) {
+        window->set_sleep_timer(wait);
+        return G_SOURCE_REMOVE;
+    }
+    // Asked once: a page busy for the user now stays awake until the window comes back.
+    window->hidden_since_.reset();
+    const PageActivity activity{
+        .playing_audio = webkit_web_view_is_playing_audio(window->view_.get()) != FALSE,
+        .downloading = window->downloads_->running(),
+        .prompt_open = window->permissions_->prompt_open(),
+        .may_notify = window->permissions_->may_notify(),
+    };
+    if (may_sleep(window->state(), hidden_for, window->sleep_after_, activity)) {
+        window->asleep_ = true;
+        webkit_web_view_terminate_web_process(window->view_.get());
+    }
+    return G_SOURCE_REMOVE;
+}
+
+// In whole seconds, which GLib may gather with other wake-ups of the process.
+void WebWindow::set_sleep_timer(std::optional<std::chrono::nanoseconds> wait) {
+    if (sleep_timer_ != 0) {
+        g_source_remove(sleep_timer_);
+        sleep_timer_ = 0;
+    }
+    if (!wait)
+        return;
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*wait).count();
+    sleep_timer_ = g_timeout_add_seconds(static_cast<guint>(std::clamp<std::int64_t>(seconds, 0, G_MAXUINT)),
+                                         &on_sleep_timer, this);
+}
+
+void WebWindow::wake() {
+    if (std::exchange(asleep_, false))
+        webkit_web_view_reload(view_.get());
 }
 
 // GTK sets its own icon while it realises the window; this handler runs after it.

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "gtk/features/zoom.hpp"
 #include "gtk/gobject.hpp"
 #include "gtk/page_recovery.hpp"
+#include "taviq/shell/page_sleep.hpp"
 #include "taviq/shell/window.hpp"
 
 namespace taviq::shell::gtk {
@@ -58,6 +60,7 @@ public:
     Result<> set_focus() override;
     Result<> eval(std::string_view script) override;
     Result<> navigate(const url::Url& address) override;
+    Result<> sleep_when_hidden(std::chrono::seconds after) override;
 
     // The window whose web view this is, or null.
     static WebWindow* of(WebKitWebView* view);
@@ -80,6 +83,11 @@ private:
     bool decide_main_response(WebKitResponsePolicyDecision* decision);
     std::optional<DownloadStarter> starter_of(const std::string& address) const;
     void load(const std::string& address);
+    static gboolean on_sleep_timer(gpointer self);
+    void set_sleep_timer(std::optional<std::chrono::nanoseconds> wait);
+    WindowState state() const;
+    // A page whose web process was ended for its sleep is loaded again, in a new one.
+    void wake();
 
     WindowOptions options_;
     WindowServices services_;
@@ -113,6 +121,11 @@ private:
     SignalConnection show_notification_;
     SignalConnection user_message_;
     std::unique_ptr<PageRecovery> recovery_;
+    // Hidden since, and for how long before the page may sleep; one timer while that is ahead.
+    std::optional<Instant> hidden_since_;
+    std::chrono::seconds sleep_after_{};
+    guint sleep_timer_ = 0;
+    bool asleep_ = false;
 };
 
 }  // namespace taviq::shell::gtk

@@ -12,7 +12,7 @@ namespace taviq {
 shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartHidden hidden) {
     // The page's navigations and its requests for new windows share one limit.
     auto limit = std::make_shared<HandOffLimit>();
-    return app.create_window({
+    auto created = app.create_window({
         .label = std::string(main_window),
         .title = "Oren Valtis",
         .first_address = start_address(home),
@@ -30,6 +30,10 @@ shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartH
             },
         .on_notification_click = [&app] { show_room(app); },
     });
+    // Hidden from the start, the page counts as hidden since then.
+    if (shell::Window* window = app.window(main_window); created && window && hidden == StartHidden::Yes)
+        let_page_sleep(app, *window);
+    return created;
 }
 
 }  // namespace taviq

@@ -39,6 +39,7 @@ public:
 
     // The rows of the running downloads, for the bottom of the window; empty, it takes no room.
     GtkWidget* bar() const { return bar_; }
+    bool running() const { return !transfers_.empty(); }
 
     // Whether a response is a download rather than a page: the server marks it as an attachment, or
     // the web view cannot show its type.
