@@ -178,8 +178,8 @@ TEST(PageSleep, AHiddenPageMaySleepOnceStaleByTheThresholdReadAsItHides) {
                 program.platform.system_.set_environment("TAVIQ_STALE_SECS", *c.stale_secs);
             program.run([&](TestApp& app) {
                 TestWindow* window = app.window("main");
-                EXPECT_EQ(window->calls(), hidden_start ? std::vector<std::string>{c.asked}
-                                                        : std::vector<std::string>{});
+                EXPECT_EQ(window->calls(),
+                          hidden_start ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
                 app.left_click();
                 window->clear_calls();
                 app.request_close("main");

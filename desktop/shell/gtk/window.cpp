@@ -231,7 +231,8 @@ gboolean WebWindow::on_sleep_timer(gpointer self) {
     if (!window->hidden_since_)
         return G_SOURCE_REMOVE;
     const auto hidden_for = window->services_.system->now() - *window->hidden_since_;
-    if (const auto wait = sleep_wait(hidden_for, window->sleep_after_); wait > std::chrono::nanoseconds::zero()) {
+    if (const auto wait = sleep_wait(hidden_for, window->sleep_after_);
+        wait > std::chrono::nanoseconds::zero()) {
         window->set_sleep_timer(wait);
         return G_SOURCE_REMOVE;
     }

@@ -3,6 +3,9 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "taviq/shell/web_view_policy.hpp"
 #include "win32/icons.hpp"
 #include "win32/system_error.hpp"
@@ -16,6 +19,7 @@ constexpr wchar_t window_class[] = L"taviq-window";
 constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD window_ex_style = 0;
 constexpr UINT logical_dpi = 96;
+constexpr UINT_PTR sleep_timer = 1;
 
 struct FreeCoTaskMemory {
     void operator()(wchar_t* memory) const noexcept { CoTaskMemFree(memory); }
@@ -96,6 +100,8 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
 
     if (options.visibility == Visibility::Shown)
         ShowWindow(handle, SW_SHOW);
+    else
+        window->web_view_->set_visible(false);
     return window;
 }
 
@@ -149,6 +155,11 @@ LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
                 RECT client{};
                 GetClientRect(window_, &client);
                 web_view_->resize(client);
+                // The web view is not told of its top window's minimising and restoring.
+                if (wparam == SIZE_MINIMIZED)
+                    web_view_->set_visible(false);
+                else if (wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED)
+                    web_view_->set_visible(IsWindowVisible(window_) != FALSE);
             }
             WindowEvent event(WindowEvent::Kind::Other);
             report(event);
@@ -163,6 +174,11 @@ LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             report(event);
             return 0;
         }
+        case WM_TIMER:
+            if (wparam != sleep_timer)
+                return DefWindowProcW(window_, message, wparam, lparam);
+            sleep_timer_fired();
+            return 0;
         case WM_SETFOCUS:
             // Activation gives the focus to the frame; the keys belong to the page.
             if (web_view_)
@@ -196,6 +212,9 @@ Result<> WebWindow::show() {
     if (auto ok = alive(); !ok)
         return ok;
     ShowWindow(window_, SW_SHOW);
+    hidden_since_.reset();
+    set_sleep_timer(std::nullopt);
+    web_view_->set_visible(IsIconic(window_) == FALSE);
     web_view_->shown();
     return {};
 }
@@ -204,6 +223,7 @@ Result<> WebWindow::hide() {
     if (auto ok = alive(); !ok)
         return ok;
     ShowWindow(window_, SW_HIDE);
+    web_view_->set_visible(false);
     return {};
 }
 
@@ -234,6 +254,52 @@ Result<> WebWindow::navigate(const url::Url& address) {
     if (auto ok = alive(); !ok)
         return ok;
     return web_view_->navigate(address);
+}
+
+Result<> WebWindow::sleep_when_hidden(std::chrono::seconds after) {
+    if (auto ok = alive(); !ok)
+        return ok;
+    if (state() != WindowState::Hidden)
+        return {};
+    hidden_since_ = setup_.system.now();
+    sleep_after_ = after;
+    set_sleep_timer(sleep_wait(std::chrono::nanoseconds::zero(), after));
+    return {};
+}
+
+WindowState WebWindow::state() const {
+    if (!IsWindowVisible(window_))
+        return WindowState::Hidden;
+    return IsIconic(window_) ? WindowState::Minimized : WindowState::Shown;
+}
+
+// A longer wait than the system's timers take comes back early and is set again for the rest.
+void WebWindow::set_sleep_timer(std::optional<std::chrono::nanoseconds> wait) {
+    if (!wait) {
+        KillTimer(window_, sleep_timer);
+        return;
+    }
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
+    SetTimer(window_, sleep_timer,
+             static_cast<UINT>(std::clamp<std::int64_t>(milliseconds, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM)),
+             nullptr);
+}
+
+// The page is asked once: the runtime refuses a page that is busy for the user, and it stays awake
+// until the window comes back.
+void WebWindow::sleep_timer_fired() {
+    KillTimer(window_, sleep_timer);
+    if (!hidden_since_)
+        return;
+    const auto hidden_for = setup_.system.now() - *hidden_since_;
+    if (const auto wait = sleep_wait(hidden_for, sleep_after_); wait > std::chrono::nanoseconds::zero()) {
+        set_sleep_timer(wait);
+        return;
+    }
+    hidden_since_.reset();
+    // What the page does for the user the runtime knows by itself.
+    if (may_sleep(state(), hidden_for, sleep_after_, PageActivity{}))
+        web_view_->try_suspend();
 }
 
 }  // namespace taviq::shell::win32

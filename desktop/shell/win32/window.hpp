@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "taviq/shell/builder.hpp"
+#include "taviq/shell/page_sleep.hpp"
+#include "taviq/shell/system.hpp"
 #include "taviq/shell/window.hpp"
 #include "win32/handles.hpp"
 #include "win32/webview2/web_view.hpp"
@@ -17,7 +21,7 @@ namespace taviq::shell::win32 {
 class WebWindow final : public Window {
 public:
     struct Setup {
-        const System& system;                                  // times the page's recovery
+        const System& system;                                  // times the page's recovery and sleep
         std::function<void(WebWindow&, WindowEvent&)> report;  // hands an event to the application
         std::string identifier;                                // names the web view's profile folder
         AssetLookup assets;
@@ -35,6 +39,7 @@ public:
     Result<> set_focus() override;
     Result<> eval(std::string_view script) override;
     Result<> navigate(const url::Url& address) override;
+    Result<> sleep_when_hidden(std::chrono::seconds after) override;
 
     HWND handle() const { return window_; }
 
@@ -45,6 +50,9 @@ private:
     void report(WindowEvent& event);
     SIZE frame_size(LogicalSize client) const;
     Result<> alive() const;
+    WindowState state() const;
+    void set_sleep_timer(std::optional<std::chrono::nanoseconds> wait);
+    void sleep_timer_fired();
 
     std::string label_;
     LogicalSize min_inner_size_;
@@ -52,6 +60,9 @@ private:
     IconHandle icon_;
     HWND window_ = nullptr;  // owned: destroyed by the destructor, cleared on WM_NCDESTROY
     std::unique_ptr<WebView> web_view_;
+    // Hidden since, and for how long before the page may sleep, while the sleep timer is set.
+    std::optional<Instant> hidden_since_;
+    std::chrono::seconds sleep_after_{};
 };
 
 // The web view's browser arguments, with the shell's autoplay rule.

@@ -199,11 +199,77 @@ def test_page_commands_navigate_on_the_home_host_without_a_reload():
                                                                                  "proceeded"]
 
 
+SLEEP_KINDS = ("controller-visible", "try-suspend", "resume", "resumed-by", "script", "script-not-run", "navigate")
+
+
+def sleep_entries(stand_in, start):
+    return [entry[:2] for entry in stand_in.journal.lines()[start:] if entry[0] in SLEEP_KINDS]
+
+
+def test_the_web_view_is_told_when_it_is_out_of_sight_and_a_stale_hidden_page_sleeps():
+    stale = 3
+    with Wine() as wine:
+        stand_in, _ = start(wine, stale_seconds=stale)
+        time.sleep(stale + 1)
+        assert sleep_entries(stand_in, 0) == [["navigate", START]], stand_in.journal.lines()
+
+        # Minimised by the user past the threshold: the view is told, but a minimised page never sleeps.
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "minimize", TITLE)
+        stand_in.journal.wait("controller-visible", "0", start=begin)
+        time.sleep(stale + 2)
+        wine.run(WINDOW_TOOL, "restore", TITLE)
+        stand_in.journal.wait("controller-visible", "1", start=begin)
+        assert sleep_entries(stand_in, begin) == [["controller-visible", "0"], ["controller-visible", "1"]]
+
+        # Closed: hidden at once, and asked once to sleep when the page is stale.
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "close", TITLE)
+        stand_in.journal.wait("try-suspend", "suspended", start=begin, timeout=stale + 15)
+        time.sleep(stale + 1)
+        assert sleep_entries(stand_in, begin) == [["controller-visible", "0"], ["try-suspend", "suspended"]]
+
+        # Back through the tray: resumed before the stale reload, then shown.
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "tray-click")
+        stand_in.journal.wait("controller-visible", "1", start=begin)
+        assert sleep_entries(stand_in, begin) == [["resume"], ["script", "location.reload()"],
+                                                  ["controller-visible", "1"]]
+
+        # A page command of the tray menu, which does not reload, resumes the page before it navigates.
+        wine.run(WINDOW_TOOL, "close", TITLE)
+        begin, _ = stand_in.journal.wait("try-suspend", "suspended", start=begin, timeout=stale + 15)
+        wine.run(WINDOW_TOOL, "tray-menu", "1")
+        stand_in.journal.wait("controller-visible", "1", start=begin)
+        assert sleep_entries(stand_in, begin) == [["try-suspend", "suspended"], ["resume"],
+                                                  ["navigate", "https://room.test/"], ["controller-visible", "1"]]
+
+
+def test_a_runtime_that_cannot_or_will_not_suspend_the_page_is_asked_once_or_not_at_all():
+    stale = 2
+    for runtime, asked in (("old", []), ("busy", [["try-suspend", "refused"]])):
+        with Wine() as wine:
+            wine.env["TAVIQ_STAND_IN_RUNTIME"] = runtime
+            stand_in, program = start(wine, stale_seconds=stale)
+            begin = len(stand_in.journal.lines())
+            wine.run(WINDOW_TOOL, "close", TITLE)
+            stand_in.journal.wait("controller-visible", "0", start=begin)
+            time.sleep(stale + 4)
+            assert sleep_entries(stand_in, begin) == [["controller-visible", "0"]] + asked, runtime
+            wine.run(WINDOW_TOOL, "tray-click")
+            stand_in.journal.wait("controller-visible", "1", start=begin)
+            assert sleep_entries(stand_in, begin)[-2:] == [["script", "location.reload()"],
+                                                           ["controller-visible", "1"]], runtime
+            assert program.alive(), runtime
+
+
 def test_hidden_start_loads_the_page_without_showing_the_window():
     with Wine() as wine:
         stand_in, _ = start(wine, "--hidden")
         entries = stand_in.journal.lines()
         assert ["create-controller", "hidden"] in entries, entries
+        # The runtime starts a view visible: it is told at once that this one is not.
+        assert sleep_entries(stand_in, 0)[:2] == [["controller-visible", "0"], ["navigate", START]], entries
         assert ["navigate", START, "hidden"] in entries, entries
         assert ["navigation-starting", START, "proceeded"] in entries, entries
         assert visibility(wine) == "hidden"
@@ -303,6 +369,8 @@ TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_po
          test_a_page_hands_addresses_to_the_browser_by_itself_only_in_a_short_burst,
          test_stale_page_is_reloaded_before_the_window_shows,
          test_page_commands_navigate_on_the_home_host_without_a_reload,
+         test_the_web_view_is_told_when_it_is_out_of_sight_and_a_stale_hidden_page_sleeps,
+         test_a_runtime_that_cannot_or_will_not_suspend_the_page_is_asked_once_or_not_at_all,
          test_hidden_start_loads_the_page_without_showing_the_window, test_keyboard_focus_goes_to_the_page,
          test_missing_runtime_shows_the_dialog_and_fails,
          test_a_runtime_that_fails_to_start_ends_the_start_up]

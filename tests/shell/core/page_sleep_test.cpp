@@ -58,7 +58,8 @@ TEST(SleepWait, IsWhatIsLeftOfTheThreshold) {
          std::chrono::nanoseconds::max()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sleep_wait(c.hidden_for, c.after), c.wait) << c.hidden_for.count() << " of " << c.after.count();
+        EXPECT_EQ(sleep_wait(c.hidden_for, c.after), c.wait)
+            << c.hidden_for.count() << " of " << c.after.count();
 }
 
 }  // namespace

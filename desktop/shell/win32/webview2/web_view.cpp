@@ -76,6 +76,8 @@ struct ViewState {
 
     std::optional<RECT> bounds;
     bool focus_pending = false;
+    // What the view was last told of its visibility; the runtime starts a view visible.
+    bool visible = true;
     struct Pending {
         enum class Kind { Script, Navigation } kind;
         std::wstring text;
@@ -85,6 +87,7 @@ struct ViewState {
     ComPtr<ICoreWebView2Environment> environment;
     ComPtr<ICoreWebView2Controller> controller;
     ComPtr<ICoreWebView2> core;
+    ComPtr<ICoreWebView2_3> suspendable;  // null on a runtime that cannot suspend a page
     EventRegistration<ICoreWebView2> navigation_starting;
     EventRegistration<ICoreWebView2> new_window_requested;
     EventRegistration<ICoreWebView2> web_resource_requested;
@@ -97,6 +100,13 @@ struct ViewState {
         process_failed = {};
     }
 };
+
+// A suspended view is resumed before anything changes its page, as the runtime asks.
+void resume(ViewState& state) {
+    BOOL suspended = FALSE;
+    if (state.suspendable && SUCCEEDED(state.suspendable->get_IsSuspended(&suspended)) && suspended)
+        state.suspendable->Resume();
+}
 
 HRESULT run_script(ICoreWebView2& core, const std::wstring& script) {
     auto done =
@@ -220,7 +230,10 @@ HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebV
         return result;
     if (HRESULT result = attach(state); FAILED(result))
         return result;
+    state->core->QueryInterface(ICoreWebView2_3::iid, reinterpret_cast<void**>(state->suspendable.put()));
 
+    if (!state->visible)
+        controller->put_IsVisible(FALSE);
     RECT client{};
     if (!state->bounds && GetClientRect(state->parent, &client))
         state->bounds = client;
@@ -282,6 +295,7 @@ void recreate(const std::shared_ptr<ViewState>& state, std::optional<url::Url> p
         state->controller->Close();
     state->controller = {};
     state->core = {};
+    state->suspendable = {};
     state->environment = {};
     if (state->page) {
         if (auto address = to_wide(state->page->serialize()))
@@ -325,6 +339,19 @@ public:
 
     void shown() override { state_->recovery->window_shown(); }
 
+    void set_visible(bool visible) override {
+        if (visible == std::exchange(state_->visible, visible) || !state_->controller)
+            return;
+        state_->controller->put_IsVisible(visible ? TRUE : FALSE);
+    }
+
+    void try_suspend() override {
+        if (state_->visible || !state_->suspendable)
+            return;
+        auto done = make_callback<ICoreWebView2TrySuspendCompletedHandler>([](HRESULT, BOOL) { return S_OK; });
+        state_->suspendable->TrySuspend(done.get());
+    }
+
 private:
     Result<> request(ViewState::Pending::Kind kind, std::string_view text) {
         auto wide = to_wide(text);
@@ -335,6 +362,7 @@ private:
             state_->pending.push_back(std::move(pending));
             return {};
         }
+        resume(*state_);
         if (HRESULT result = run(*state_->core.get(), pending); FAILED(result))
             return failure("the web view refused the request (" + hresult_text(result) + ")");
         return {};
@@ -384,8 +412,10 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const System& syst
     state->recovery = std::make_unique<PageRecovery>(system, PageRecovery::Actions{
                                                                  [weak] {
                                                                      const auto view = weak.lock();
-                                                                     if (view && view->core)
+                                                                     if (view && view->core) {
+                                                                         resume(*view);
                                                                          view->core->Reload();
+                                                                     }
                                                                  },
                                                                  [weak](std::optional<url::Url> page) {
                                                                      if (const auto view = weak.lock())

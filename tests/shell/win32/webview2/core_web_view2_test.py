@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the project's WebView2 COM declarations against the ABI facts file.
 
-For every interface the header defines: it derives from IUnknown alone, and its IID, its methods
-(names, order, count) and each method's parameter types are those the facts file lists.
+For every interface the header defines: it derives from the base the facts file names (IUnknown, or
+the interface a newer one extends, whose slots it continues), and its IID, its methods (names,
+order, count) and each method's parameter types are those the facts file lists.
 
     core_web_view2_test.py HEADER FACTS
 
@@ -22,7 +23,8 @@ def normalize_type(text):
 
 
 def facts_interfaces(text):
-    """name -> (iid, [(method, [parameter types])]) from the facts file's interface sections."""
+    """name -> (iid, [(method, [parameter types])], base, first slot) from the facts file's interface
+    sections."""
     interfaces = {}
     for section in re.split(r"\n#### ", text)[1:]:
         name = section.split("\n", 1)[0].strip()
@@ -38,21 +40,45 @@ def facts_interfaces(text):
             methods.append((method, types))
         if not methods:
             sys.exit(f"facts file: no method table for {name}")
-        interfaces[name] = (iid[1].lower(), methods)
+        interfaces[name] = (iid[1].lower(), methods, "IUnknown", 3)
+    # Interfaces that extend another: "**NAME**: IID `...`; base `BASE`", then a table of
+    # | method | slot | offset | parameters | returns |, the slots going on from the base's.
+    for section in re.finditer(r"^\*\*(ICoreWebView2\w*)\*\*: IID `([0-9a-f-]{36})`; base `(\w+)`.*\n\s*((?:\|.*\n)+)",
+                               text, re.M):
+        name, iid, base = section[1], section[2].lower(), section[3]
+        methods, first = [], None
+        for row in re.finditer(r"^\| *(\w+) *\| *(\d+) *\| *(\d+) *\| *([^|]*?) *\|", section[4], re.M):
+            method, slot, offset, parameters = row[1], int(row[2]), int(row[3]), row[4]
+            first = slot if first is None else first
+            if offset != slot * 8 or slot != first + len(methods):
+                sys.exit(f"facts file: {name}.{method} at slot {slot}, offset {offset}: table out of order")
+            types = [] if parameters == "(none)" else [normalize_type(t) for t in re.findall(r"`([^`]+)`", parameters)]
+            methods.append((method, types))
+        if not methods:
+            sys.exit(f"facts file: no method table for {name}")
+        interfaces[name] = (iid, methods, base, first)
     # The table of the other handler interfaces: each has Invoke alone, at slot 3.
     for row in re.finditer(r"^\| (ICoreWebView2\w+Handler) \| `([0-9a-f-]{36})` \| ([^|]+) \|", text, re.M):
         types = [normalize_type(t) for t in re.findall(r"`([^`]+)`", row[3])]
-        interfaces.setdefault(row[1], (row[2].lower(), [("Invoke", types)]))
+        interfaces.setdefault(row[1], (row[2].lower(), [("Invoke", types)], "IUnknown", 3))
     return interfaces
 
 
+def slots_of(name, interfaces):
+    """The vtable slots of an interface, its bases' included."""
+    if name == "IUnknown":
+        return 3
+    _, methods, base, _ = interfaces[name]
+    return slots_of(base, interfaces) + len(methods)
+
+
 def header_interfaces(text):
-    """name -> (iid, [(method, [parameter types])]) from the header's interface definitions."""
+    """name -> (iid, [(method, [parameter types])], base) from the header's interface definitions."""
     interfaces = {}
     for match in re.finditer(r"struct (\w+)\s*:\s*([^{]+)\{(.*?)\n\};", text, re.S):
         name, bases, body = match[1], match[2].strip(), " ".join(match[3].split())
-        if bases != "IUnknown":
-            sys.exit(f"header: {name} derives from {bases}, not from IUnknown alone")
+        if not re.fullmatch(r"\w+", bases):
+            sys.exit(f"header: {name} derives from {bases}, not from one interface")
         if "~" in body:
             sys.exit(f"header: {name} declares a destructor, which would add vtable slots")
         iid = re.search(
@@ -71,7 +97,7 @@ def header_interfaces(text):
             parameters = [p.strip() for p in method[2].split(",") if p.strip()]
             types = [normalize_type(re.sub(r"\w+$", "", p)) for p in parameters]
             methods.append((method[1], types))
-        interfaces[name] = (iid_text, methods)
+        interfaces[name] = (iid_text, methods, bases)
     return interfaces
 
 
@@ -86,14 +112,20 @@ def main():
         print("header: no interface definitions found")
         return 1
     problems = []
-    for name, (iid, methods) in declared.items():
+    for name, (iid, methods, base) in declared.items():
         if name not in facts:
             problems.append(f"{name}: not in the facts file")
             continue
-        expected_iid, expected_methods = facts[name]
+        expected_iid, expected_methods, expected_base, first_slot = facts[name]
         if iid != expected_iid:
             problems.append(f"{name}: IID {iid}, facts say {expected_iid}")
-        for slot, (have, want) in enumerate(zip(methods, expected_methods), start=3):
+        if base != expected_base:
+            problems.append(f"{name}: derives from {base}, facts say {expected_base}")
+        elif base != "IUnknown" and base not in facts:
+            problems.append(f"{name}: its base {base} is not in the facts file")
+        elif slots_of(base, facts) != first_slot:
+            problems.append(f"{name}: its methods start at slot {slots_of(base, facts)}, facts say {first_slot}")
+        for slot, (have, want) in enumerate(zip(methods, expected_methods), start=first_slot):
             if have[0] != want[0]:
                 problems.append(f"{name}: slot {slot} is {have[0]}, facts say {want[0]}")
                 break

@@ -98,6 +98,14 @@ int wmain(int argc, wchar_t** argv) {
         }
         return 0;
     }
+    // As the user does it from the title bar or the taskbar.
+    if (command == L"minimize" || command == L"restore") {
+        HWND window = FindWindowW(nullptr, argument);
+        if (!window)
+            return 1;
+        PostMessageW(window, WM_SYSCOMMAND, command == L"minimize" ? SC_MINIMIZE : SC_RESTORE, 0);
+        return 0;
+    }
     if (command == L"focus") {
         HWND window = FindWindowW(nullptr, argument);
         if (!window)

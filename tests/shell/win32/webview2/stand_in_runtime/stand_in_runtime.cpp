@@ -11,7 +11,9 @@
 // the stand-in refuses, any other host is not found, and a page that needs no network loads; a
 // failed one shows the runtime's own error page unless the program turned it off),
 // TAVIQ_STAND_IN_CRASH ("every-load": the page's process exits after every navigation that goes
-// ahead, as under a page that brings its renderer down).
+// ahead, as under a page that brings its renderer down),
+// TAVIQ_STAND_IN_RUNTIME ("old": a runtime without ICoreWebView2_3, which cannot suspend a page;
+// "busy": the page plays a sound, so that the runtime refuses to suspend it).
 //
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
@@ -25,6 +27,9 @@
 //   host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
 //   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | error-page URI
 //   process-failed KIND | dev-tools opened|refused
+//   try-suspend suspended|refused|invalid-state (the last while the controller is visible)
+//   resume | resumed-by visible|navigate|reload   (the runtime's own wake-up of a suspended page)
+//   script-not-run suspended   (after the script entry of a script sent to a suspended page)
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
 // user's click), script-navigation-starting URI, script-new-window URI (a page's script: the args
@@ -117,6 +122,10 @@ enum class WebError {
     HostNameNotResolved = 13,
     UnexpectedError = 16,
 };
+
+bool runtime_is(std::wstring_view kind) {
+    return variable_is(L"TAVIQ_STAND_IN_RUNTIME", kind);
+}
 
 // How a load of `uri` ends: success (nullopt) or the runtime's error status.
 std::optional<WebError> fetch(const std::wstring& uri) {
@@ -476,6 +485,54 @@ class WebView final : public WebViewStub {
 public:
     explicit WebView(HWND parent) : parent_(parent), settings_(ComPtr<Settings>::adopt(new Settings)) {}
 
+    // The newer interfaces are the same object, unless the runtime is too old to have them.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID requested, void** object) override {
+        if (!object)
+            return E_POINTER;
+        const bool newer =
+            IsEqualIID(requested, ICoreWebView2_2::iid) || IsEqualIID(requested, ICoreWebView2_3::iid);
+        if (IsEqualIID(requested, IID_IUnknown) || IsEqualIID(requested, ICoreWebView2::iid) ||
+            (newer && !runtime_is(L"old"))) {
+            AddRef();
+            *object = static_cast<ICoreWebView2_3*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    // A suspended page sleeps until the host resumes it, shows it, or changes what it shows.
+    HRESULT STDMETHODCALLTYPE TrySuspend(ICoreWebView2TrySuspendCompletedHandler* done) override {
+        if (!done)
+            return E_POINTER;
+        if (controller_visible_) {
+            record({L"try-suspend", L"invalid-state"});
+            return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+        }
+        later([self = ComPtr<WebView>::share(this),
+               done = ComPtr<ICoreWebView2TrySuspendCompletedHandler>::share(done)] {
+            // Like a sleeping tab, a page that plays a sound stays awake.
+            const bool refused = runtime_is(L"busy") || self->controller_visible_;
+            self->suspended_ = !refused;
+            record({L"try-suspend", refused ? L"refused" : L"suspended"});
+            done->Invoke(S_OK, refused ? FALSE : TRUE);
+        });
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Resume() override {
+        record({L"resume"});
+        suspended_ = false;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_IsSuspended(BOOL* suspended) override {
+        return answer(suspended, suspended_);
+    }
+    void controller_visible(BOOL visible) {
+        controller_visible_ = visible;
+        if (visible)
+            wake(L"visible");
+    }
+
     // The same object each time, as the runtime's.
     HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
         record({L"get", L"Settings"});
@@ -489,6 +546,7 @@ public:
         if (!uri)
             return E_INVALIDARG;
         record({L"navigate", uri, visibility(parent_)});
+        wake(L"navigate");
         later([self = ComPtr<WebView>::share(this), address = std::wstring(uri)] {
             self->start_navigation(address, FALSE, L"navigation-starting");
         });
@@ -505,6 +563,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Reload() override {
         record({L"reload"});
+        wake(L"reload");
         later([self = ComPtr<WebView>::share(this)] {
             self->start_navigation(self->source_, FALSE, L"navigation-starting");
         });
@@ -520,6 +579,11 @@ public:
     HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
                                             ICoreWebView2ExecuteScriptCompletedHandler* done) override {
         record({L"script", text_or_null(script), visibility(parent_)});
+        // A suspended page runs no script: the host resumes it first.
+        if (suspended_) {
+            record({L"script-not-run", L"suspended"});
+            return S_OK;
+        }
         if (text_or_null(script) == L"location.reload()")
             later([self = ComPtr<WebView>::share(this)] {
                 self->start_navigation(self->source_, FALSE, L"navigation-starting");
@@ -640,8 +704,15 @@ public:
     }
 
 private:
+    void wake(std::wstring_view by) {
+        if (std::exchange(suspended_, false))
+            record({L"resumed-by", by});
+    }
+
     HWND parent_;
     ComPtr<Settings> settings_;
+    BOOL controller_visible_ = TRUE;
+    BOOL suspended_ = FALSE;
     std::wstring source_ = L"about:blank";
     Handlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
     Handlers<ICoreWebView2NavigationStartingEventHandler> frame_navigation_starting_;
@@ -670,6 +741,7 @@ public:
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
         visible_ = visible;
         record({L"controller-visible", visible ? L"1" : L"0"});
+        view_->controller_visible(visible);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Bounds(RECT* bounds) override {
