@@ -52,8 +52,11 @@ class SleepTest(unittest.TestCase):
         # Before the threshold the page stays as it was.
         time.sleep(STALE_SECS - 1.5)
         self.assertEqual(web_processes(process.pid), awake)
-        self.assertTrue(wait_until(lambda: not set(awake) & set(web_processes(process.pid)), timeout=10),
-                        "the page did not sleep")
+        self.assertTrue(wait_until(lambda: not web_processes(process.pid), timeout=10), "the page did not sleep")
+        # Its web process ended on the program's own request: nothing recovers the page.
+        time.sleep(2)
+        self.assertEqual(web_processes(process.pid), [])
+        self.assertEqual(len(self.site.reports("load")), 1)
         self.assertIsNone(process.poll())
 
         self.session.activate(self.item)
@@ -64,10 +67,8 @@ class SleepTest(unittest.TestCase):
 
     def test_a_page_command_brings_a_sleeping_page_back(self):
         process = self.start(lambda site: site.home + "/")
-        awake = web_processes(process.pid)
         self.close()
-        self.assertTrue(wait_until(lambda: not set(awake) & set(web_processes(process.pid)), timeout=10),
-                        "the page did not sleep")
+        self.assertTrue(wait_until(lambda: not web_processes(process.pid), timeout=10), "the page did not sleep")
         self.session.click_menu(self.item, "Open Read")
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")), "the Read page was not shown")
         time.sleep(1)  # time for another load that should not come
