@@ -27,4 +27,20 @@ nanoseconds sleep_wait(nanoseconds hidden_for, std::chrono::seconds after) {
     return hidden_for >= due ? nanoseconds::zero() : due - std::max(hidden_for, nanoseconds::zero());
 }
 
+nanoseconds PageSleep::hidden(Instant now, std::chrono::seconds after) {
+    since_ = now;
+    after_ = after;
+    return sleep_wait(nanoseconds::zero(), after);
+}
+
+SleepStep PageSleep::timer_fired(Instant now, WindowState state, const PageActivity& activity) {
+    if (!since_)
+        return {};
+    const nanoseconds hidden_for = now - *since_;
+    if (const nanoseconds wait = sleep_wait(hidden_for, after_); wait > nanoseconds::zero())
+        return {.wait = wait};
+    since_.reset();
+    return {.sleep = may_sleep(state, hidden_for, after_, activity), .wait = std::nullopt};
+}
+
 }  // namespace taviq::shell

@@ -154,7 +154,7 @@ void WebWindow::remember(const std::string& address, Asked asked) {
 
 Result<> WebWindow::show() {
     gtk_widget_set_visible(GTK_WIDGET(window_.get()), TRUE);
-    hidden_since_.reset();
+    sleep_.shown();
     set_sleep_timer(std::nullopt);
     wake();
     recovery_->window_shown();
@@ -179,7 +179,7 @@ Result<> WebWindow::unminimize() {
 // The keyboard goes to the page, so that typing works without a click first.
 Result<> WebWindow::set_focus() {
     gtk_window_present(window_.get());
-    hidden_since_.reset();
+    sleep_.shown();
     set_sleep_timer(std::nullopt);
     wake();
     gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
@@ -209,9 +209,7 @@ Result<> WebWindow::navigate(const url::Url& address) {
 Result<> WebWindow::sleep_when_hidden(std::chrono::seconds after) {
     if (state() != WindowState::Hidden)
         return {};
-    hidden_since_ = services_.system->now();
-    sleep_after_ = after;
-    set_sleep_timer(sleep_wait(std::chrono::nanoseconds::zero(), after));
+    set_sleep_timer(sleep_.hidden(services_.system->now(), after));
     return {};
 }
 
@@ -228,23 +226,16 @@ WindowState WebWindow::state() const {
 gboolean WebWindow::on_sleep_timer(gpointer self) {
     auto* window = static_cast<WebWindow*>(self);
     window->sleep_timer_ = 0;
-    if (!window->hidden_since_)
-        return G_SOURCE_REMOVE;
-    const auto hidden_for = window->services_.system->now() - *window->hidden_since_;
-    if (const auto wait = sleep_wait(hidden_for, window->sleep_after_);
-        wait > std::chrono::nanoseconds::zero()) {
-        window->set_sleep_timer(wait);
-        return G_SOURCE_REMOVE;
-    }
-    // Asked once: a page busy for the user now stays awake until the window comes back.
-    window->hidden_since_.reset();
     const PageActivity activity{
         .playing_audio = webkit_web_view_is_playing_audio(window->view_.get()) != FALSE,
         .downloading = window->downloads_->running(),
         .prompt_open = window->permissions_->prompt_open(),
         .may_notify = window->permissions_->may_notify(),
     };
-    if (may_sleep(window->state(), hidden_for, window->sleep_after_, activity)) {
+    const SleepStep step =
+        window->sleep_.timer_fired(window->services_.system->now(), window->state(), activity);
+    window->set_sleep_timer(step.wait);
+    if (step.sleep) {
         window->asleep_ = true;
         webkit_web_view_terminate_web_process(window->view_.get());
     }

@@ -121,9 +121,7 @@ private:
     SignalConnection show_notification_;
     SignalConnection user_message_;
     std::unique_ptr<PageRecovery> recovery_;
-    // Hidden since, and for how long before the page may sleep; one timer while that is ahead.
-    std::optional<Instant> hidden_since_;
-    std::chrono::seconds sleep_after_{};
+    PageSleep sleep_;
     guint sleep_timer_ = 0;
     bool asleep_ = false;
 };

@@ -212,7 +212,7 @@ Result<> WebWindow::show() {
     if (auto ok = alive(); !ok)
         return ok;
     ShowWindow(window_, SW_SHOW);
-    hidden_since_.reset();
+    sleep_.shown();
     set_sleep_timer(std::nullopt);
     web_view_->set_visible(IsIconic(window_) == FALSE);
     web_view_->shown();
@@ -261,9 +261,7 @@ Result<> WebWindow::sleep_when_hidden(std::chrono::seconds after) {
         return ok;
     if (state() != WindowState::Hidden)
         return {};
-    hidden_since_ = setup_.system.now();
-    sleep_after_ = after;
-    set_sleep_timer(sleep_wait(std::chrono::nanoseconds::zero(), after));
+    set_sleep_timer(sleep_.hidden(setup_.system.now(), after));
     return {};
 }
 
@@ -285,20 +283,11 @@ void WebWindow::set_sleep_timer(std::optional<std::chrono::nanoseconds> wait) {
              nullptr);
 }
 
-// The page is asked once: the runtime refuses a page that is busy for the user, and it stays awake
-// until the window comes back.
+// What the page does for the user the runtime knows by itself, and it refuses such a page.
 void WebWindow::sleep_timer_fired() {
-    KillTimer(window_, sleep_timer);
-    if (!hidden_since_)
-        return;
-    const auto hidden_for = setup_.system.now() - *hidden_since_;
-    if (const auto wait = sleep_wait(hidden_for, sleep_after_); wait > std::chrono::nanoseconds::zero()) {
-        set_sleep_timer(wait);
-        return;
-    }
-    hidden_since_.reset();
-    // What the page does for the user the runtime knows by itself.
-    if (may_sleep(state(), hidden_for, sleep_after_, PageActivity{}))
+    const SleepStep step = sleep_.timer_fired(setup_.system.now(), state(), PageActivity{});
+    set_sleep_timer(step.wait);
+    if (step.sleep)
         web_view_->try_suspend();
 }
 

@@ -60,9 +60,7 @@ private:
     IconHandle icon_;
     HWND window_ = nullptr;  // owned: destroyed by the destructor, cleared on WM_NCDESTROY
     std::unique_ptr<WebView> web_view_;
-    // Hidden since, and for how long before the page may sleep, while the sleep timer is set.
-    std::optional<Instant> hidden_since_;
-    std::chrono::seconds sleep_after_{};
+    PageSleep sleep_;
 };
 
 // The web view's browser arguments, with the shell's autoplay rule.

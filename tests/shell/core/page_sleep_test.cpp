@@ -62,5 +62,33 @@ TEST(SleepWait, IsWhatIsLeftOfTheThreshold) {
             << c.hidden_for.count() << " of " << c.after.count();
 }
 
+TEST(PageSleep, AsksOnceWhenDueAndNotAfterAShow) {
+    const Instant hidden{std::chrono::hours(3)};
+    const PageActivity idle;
+    PageSleep sleep;
+    EXPECT_EQ(sleep.hidden(hidden, 900s), 900s);
+    // A timer that came back early is set again for the rest.
+    EXPECT_EQ(sleep.timer_fired(hidden + 600s, WindowState::Hidden, idle).wait, 300s);
+    const SleepStep due = sleep.timer_fired(hidden + 900s, WindowState::Hidden, idle);
+    EXPECT_TRUE(due.sleep);
+    EXPECT_FALSE(due.wait);
+    // Asked once.
+    EXPECT_FALSE(sleep.timer_fired(hidden + 1000s, WindowState::Hidden, idle).sleep);
+
+    // A page busy for the user stays awake, and is not asked again.
+    sleep.hidden(hidden, 900s);
+    const SleepStep busy = sleep.timer_fired(hidden + 900s, WindowState::Hidden, {.playing_audio = true});
+    EXPECT_FALSE(busy.sleep);
+    EXPECT_FALSE(busy.wait);
+    EXPECT_FALSE(sleep.timer_fired(hidden + 2000s, WindowState::Hidden, idle).sleep);
+
+    // Shown before the threshold: a late timer finds nothing to do.
+    sleep.hidden(hidden, 900s);
+    sleep.shown();
+    const SleepStep after_show = sleep.timer_fired(hidden + 900s, WindowState::Hidden, idle);
+    EXPECT_FALSE(after_show.sleep);
+    EXPECT_FALSE(after_show.wait);
+}
+
 }  // namespace
 }  // namespace taviq::shell
