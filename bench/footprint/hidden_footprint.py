@@ -21,7 +21,7 @@ import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "linux"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
 from harness import APP_ID, Session, descendants, wait_until  # noqa: E402
 import server  # noqa: E402  (the demo site, put on the path by the harness)
 
