@@ -360,6 +360,19 @@ def descendants(root):
     return tree
 
 
+def web_processes(root):
+    """The WebKit web processes under a program's process."""
+    pids = []
+    for pid in descendants(root)[1:]:
+        try:
+            with open("/proc/%d/comm" % pid) as f:
+                if f.read().startswith("WebKitWebProces"):
+                    pids.append(pid)
+        except OSError:
+            pass
+    return pids
+
+
 def environment_of(pid):
     """The environment a process was started with."""
     with open("/proc/%d/environ" % pid, "rb") as f:

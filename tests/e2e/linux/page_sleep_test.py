@@ -6,23 +6,11 @@ import time
 import unittest
 
 from features_site import FeaturesSite
-from harness import Session, descendants, wait_until
+from harness import Session, wait_until, web_processes
 
 PROGRAM = os.environ["TAVIQ_PROGRAM"]
 TITLE = "Oren Valtis"
 STALE_SECS = 3
-
-
-def web_processes(root):
-    pids = []
-    for pid in descendants(root)[1:]:
-        try:
-            with open("/proc/%d/comm" % pid) as f:
-                if f.read().startswith("WebKitWebProces"):
-                    pids.append(pid)
-        except OSError:
-            pass
-    return pids
 
 
 class SleepTest(unittest.TestCase):

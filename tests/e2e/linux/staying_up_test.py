@@ -7,25 +7,13 @@ import threading
 import time
 import unittest
 
-from harness import Session, descendants, wait_until
+from harness import Session, wait_until, web_processes
 from server import DemoSite
 from servers import unlistened_socket
 
 PROGRAM = os.environ["TAVIQ_PROGRAM"]
 TITLE = "Oren Valtis"
 STALE_SECONDS = 10
-
-
-def web_processes(root):
-    pids = []
-    for pid in descendants(root)[1:]:
-        try:
-            with open("/proc/%d/comm" % pid) as f:
-                if f.read().startswith("WebKitWebProces"):
-                    pids.append(pid)
-        except OSError:
-            pass
-    return pids
 
 
 class StayingUpTest(unittest.TestCase):
