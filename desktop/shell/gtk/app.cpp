@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "gtk/activation.hpp"
 #include "gtk/assets.hpp"
 #include "gtk/frame_gate/frame_guard.hpp"
 #include "gtk/icons.hpp"
@@ -72,6 +73,20 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     g_strfreev(argv);
     const char* cwd = g_application_command_line_get_cwd(command_line);
     GCharPtr directory(g_utf8_make_valid(cwd != nullptr ? cwd : "", -1));
+    // GTK 4.8 reads only "desktop-startup-id" from the platform data; a Wayland launcher's token
+    // comes as "activation-token".
+    LaunchTokens tokens;
+    if (GVariant* data = g_application_command_line_get_platform_data(command_line)) {
+        for (auto [key, token] : {std::pair{activation_token_key, &tokens.activation_token},
+                                  std::pair{startup_id_key, &tokens.startup_id}}) {
+            const char* value = nullptr;
+            if (g_variant_lookup(data, key, "&s", &value))
+                *token = value;
+        }
+        g_variant_unref(data);
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    const PresentationToken presenting(display, token_for(tokens, display_kind(display)));
     app->parts_.on_second_start(*app, arguments, directory.get());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "gtk/activation.hpp"
 #include "gtk/gobject.hpp"
 
 namespace taviq::shell::gtk {
@@ -27,11 +28,12 @@ GVariant* platform_data() {
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
     GCharPtr cwd(g_get_current_dir());
     g_variant_builder_add(&builder, "{sv}", "cwd", g_variant_new_bytestring(cwd.get()));
-    // What lets the running copy's window take the focus, as a launcher passed it on.
-    for (const auto& [variable, key] : {std::pair{"DESKTOP_STARTUP_ID", "desktop-startup-id"},
-                                        std::pair{"XDG_ACTIVATION_TOKEN", "activation-token"}})
-        if (const char* value = g_getenv(variable); value != nullptr && g_utf8_validate(value, -1, nullptr))
-            g_variant_builder_add(&builder, "{sv}", key, g_variant_new_string(value));
+    // What lets the running copy's window take the focus, as the launcher gave it to this copy.
+    const LaunchTokens tokens = launch_tokens_of_this_process();
+    for (const auto& [key, value] : {std::pair{activation_token_key, &tokens.activation_token},
+                                     std::pair{startup_id_key, &tokens.startup_id}})
+        if (!value->empty())
+            g_variant_builder_add(&builder, "{sv}", key, g_variant_new_string(value->c_str()));
     return g_variant_builder_end(&builder);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "gtk/activation.hpp"
 #include "gtk/dbus/interfaces.hpp"
 
 namespace taviq::shell::gtk {
@@ -154,8 +155,8 @@ void StatusNotifierTray::ask_for_host() {
 }
 
 void StatusNotifierTray::on_item_call(GDBusConnection*, const char*, const char*, const char*,
-                                      const char* method, GVariant*, GDBusMethodInvocation* invocation,
-                                      gpointer self) {
+                                      const char* method, GVariant* parameters,
+                                      GDBusMethodInvocation* invocation, gpointer self) {
     // The host draws the menu itself from the menu's object; the program only hears of the click.
     static constexpr std::pair<std::string_view, MouseButton> clicks[] = {
         {"Activate", MouseButton::Left},
@@ -164,8 +165,18 @@ void StatusNotifierTray::on_item_call(GDBusConnection*, const char*, const char*
     };
     auto* tray = static_cast<StatusNotifierTray*>(self);
     g_dbus_method_invocation_return_value(invocation, nullptr);
+    if (std::string_view(method) == "ProvideXdgActivationToken") {
+        const char* token = nullptr;
+        g_variant_get(parameters, "(&s)", &token);
+        tray->activation_token_ = token;
+        return;
+    }
+    // A token is good for the one click that follows it.
+    const LaunchTokens tokens{std::exchange(tray->activation_token_, {}), {}};
     for (const auto& [name, button] : clicks) {
         if (name == method && tray->options_.on_tray_event) {
+            GdkDisplay* display = gdk_display_get_default();
+            const PresentationToken presenting(display, token_for(tokens, display_kind(display)));
             tray->options_.on_tray_event(tray->app_, TrayEvent{.button = button});
             return;
         }

@@ -57,6 +57,7 @@ private:
     unsigned watch_id_ = 0;
     unsigned host_signal_ = 0;
     bool host_present_ = false;
+    std::string activation_token_;  // from the host, for its next click
 };
 
 }  // namespace taviq::shell::gtk

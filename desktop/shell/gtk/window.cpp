@@ -4,6 +4,9 @@
 #include <optional>
 #include <utility>
 
+#include "gtk/accessible_name.hpp"
+#include "gtk/activation.hpp"
+#include "gtk/focus_ring.hpp"
 #include "gtk/frame_gate/frame_rules.hpp"
 #include "gtk/icons.hpp"
 #include "taviq/shell/web_view_policy.hpp"
@@ -69,11 +72,9 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     shortcuts_ = std::make_unique<Shortcuts>(window, view, *zoom_, *find_bar_);
     context_menu_ = std::make_unique<ContextMenu>(
         view, [this](const std::string& address) { new_window_requested(address.c_str(), Gesture::User); });
-    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-    gtk_box_append(GTK_BOX(column), find_bar_->widget());
-    gtk_box_append(GTK_BOX(column), GTK_WIDGET(view));
-    gtk_box_append(GTK_BOX(column), downloads_->bar());
-    gtk_window_set_child(window, column);
+    // A screen reader names the page after the window; WebKit exports nothing of its own for it.
+    set_accessible_name(GTK_WIDGET(view), options_.title);
+    gtk_window_set_child(window, focus_ring_new(find_bar_->widget(), GTK_WIDGET(view), downloads_->bar()));
     permissions_ = std::make_unique<PermissionPrompts>(window, view, url::origin_of(options_.first_address),
                                                        *services_.permissions);
 
@@ -168,6 +169,10 @@ Result<> WebWindow::hide() {
         return {};
     }
     gtk_widget_set_visible(GTK_WIDGET(window_.get()), FALSE);
+    // GTK 4.8 on Wayland asks the compositor for the window's frame only while it realizes the
+    // window: shown again as it is, the window would come back without one.
+    if (display_kind(gtk_widget_get_display(GTK_WIDGET(window_.get()))) == DisplayKind::Wayland)
+        gtk_widget_unrealize(GTK_WIDGET(window_.get()));
     return {};
 }
 

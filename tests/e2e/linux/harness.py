@@ -1,8 +1,10 @@
 """What the end-to-end tests run the real program in: a virtual X display with a window manager, a
 private session bus, a home of its own with a stand-in default browser, the demo site, and a
 stand-in tray host that calls the tray icon like a panel."""
+import grp
 import json
 import os
+import pwd
 import queue
 import shutil
 import signal
@@ -42,7 +44,7 @@ def wait_until(condition, timeout=WAIT, step=0.05):
 class Session:
     """One virtual desktop session; every process it starts ends with it."""
 
-    def __init__(self, tray_host=True, site=DemoSite, accessibility=False):
+    def __init__(self, tray_host=True, site=DemoSite, accessibility=False, wayland=False):
         self.dir = tempfile.mkdtemp(prefix="taviq-e2e-")
         self.processes = []
         self.env = dict(os.environ)
@@ -65,7 +67,10 @@ class Session:
         if not accessibility:
             self.env.update({"NO_AT_BRIDGE": "1", "GTK_A11Y": "none"})
         try:
-            self._start_display()
+            if wayland:
+                self._start_wayland()
+            else:
+                self._start_display()
             self._start_bus()
             self._install_browser()
             self.site = site()
@@ -103,6 +108,63 @@ class Session:
                 break
         with open(log) as errors:
             raise RuntimeError("openbox did not start: " + errors.read())
+
+    def _start_wayland(self):
+        """A headless Wayland session: sway, drawing in memory, in a runtime folder of its own. It
+        floats every window (so that a window keeps the size it asks for) and, as a desktop does,
+        focuses a window asked for with a valid activation token."""
+        runtime = self._mkdir("sway", 0o700)
+        config = os.path.join(self.dir, "sway.config")
+        with open(config, "w") as f:
+            f.write("output HEADLESS-1 resolution 1920x1080\nfocus_on_window_activation focus\n"
+                    "for_window [app_id=\".*\"] floating enable\n")
+        env = {"PATH": os.environ["PATH"], "HOME": runtime, "XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "headless",
+               "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        command = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            # sway will not run as root: it runs as nobody, who may pass through the session's folder.
+            os.chown(runtime, pwd.getpwnam("nobody").pw_uid, grp.getgrnam("nogroup").gr_gid)
+            os.chmod(self.dir, 0o711)
+            os.chmod(config, 0o644)
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]
+        with open(os.path.join(self.dir, "sway.log"), "w") as log:
+            sway = subprocess.Popen(command, env=env, start_new_session=True, stdout=log, stderr=subprocess.STDOUT)
+        self.processes.append(sway)
+
+        def sockets():
+            names = os.listdir(runtime)
+            display = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+            ipc = [n for n in names if n.startswith("sway-ipc.")]
+            return (display[0], ipc[0]) if display and ipc else None
+        found = wait_until(lambda: sway.poll() is not None or sockets(), timeout=60)
+        if sway.poll() is not None or not found:
+            with open(os.path.join(self.dir, "sway.log")) as log:
+                raise RuntimeError("sway did not start: " + log.read())
+        display, ipc = sockets()
+        self.sway_socket = os.path.join(runtime, ipc)
+        # The program, its web processes and the tools reach the display through the session's own
+        # runtime folder, as in a desktop session (WebKit's sandbox lets the web process see no other).
+        os.chmod(os.path.join(runtime, display), 0o666)
+        os.link(os.path.join(runtime, display), os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-0"))
+        self.env.update({"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": "wayland-0"})
+
+    def sway(self, *args):
+        """What swaymsg answers, as JSON."""
+        out = subprocess.run(["swaymsg", "-s", self.sway_socket, "-r", *args], capture_output=True, text=True).stdout
+        return json.loads(out) if out.strip() else None
+
+    def views(self):
+        """The compositor's windows: app_id, name (the title), border ("normal" is the compositor's
+        frame, "csd" a frame the client must draw), focused, window_rect (the client area)."""
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(self.sway("-t", "get_tree"))
+        return found
 
     def _start_bus(self):
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
@@ -168,7 +230,11 @@ class Session:
                     pass  # gone meanwhile
         return False
 
-    def activate(self, item):
+    def activate(self, item, token=None):
+        """A left click on the item; with a token, as a Wayland panel hands it over just before."""
+        if token is not None:
+            self.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "ProvideXdgActivationToken",
+                      GLib.Variant("(s)", (token,)))
         self.call(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
 
     def item_property(self, item, name):
@@ -232,7 +298,7 @@ class Session:
             label = call(name, path, "org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (accessible, "Name")),
                          "(v)")
             found.append((role, label))
-            if label != "WebKitWebView":
+            if role != "widget":  # the web view: its page is not the program's own
                 for child in call(name, path, accessible, "GetChildren", None, "(a(so))"):
                     walk(*child)
 

@@ -2,11 +2,14 @@
 
 #include <glib/gstdio.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "gtk/accessible_name.hpp"
 #include "taviq/shell/download_name.hpp"
 #include "taviq/url/url.hpp"
 
@@ -56,6 +59,16 @@ mode_t process_umask() {
     return 022;
 }
 
+// How much of a download has come, in whole percent: 100 only once all of it is there.
+int percent_of(double fraction) {
+    return static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100));
+}
+
+// What a screen reader reads for a download's bar.
+std::string progress_name(const std::string& file, int percent) {
+    return "Downloading " + file + ", " + std::to_string(percent) + " %";
+}
+
 }  // namespace
 
 // The one prompt about the page's further downloads; those waiting for it are the transfers marked Ask.
@@ -78,6 +91,7 @@ struct Downloads::Transfer {
     std::string partial;       // the path being written
     GtkWidget* row = nullptr;  // owned by the bar
     GtkProgressBar* progress = nullptr;
+    int percent = 0;               // as the bar's accessible name tells it
     GObjectPtr<GtkWidget> cancel;  // kept until its handler is gone, even when the row went first
     GErrorPtr error;
     DownloadStep admission = DownloadStep::Save;
@@ -268,7 +282,9 @@ void Downloads::save_as(Transfer& transfer, const char* suggested) {
     GtkWidget* progress = gtk_progress_bar_new();
     gtk_widget_set_hexpand(progress, TRUE);
     gtk_widget_set_valign(progress, GTK_ALIGN_CENTER);
+    set_accessible_name(progress, progress_name(*name, 0));
     GtkWidget* cancel = gtk_button_new_with_label("Cancel");
+    set_accessible_name(cancel, "Cancel downloading " + *name);
     transfer.progress = GTK_PROGRESS_BAR(progress);
     transfer.cancel = GObjectPtr<GtkWidget>(GTK_WIDGET(g_object_ref(cancel)));
     transfer.cancel_clicked = SignalConnection(cancel, "clicked", &on_cancel_clicked, &transfer);
@@ -280,8 +296,15 @@ void Downloads::save_as(Transfer& transfer, const char* suggested) {
 
 void Downloads::on_progress(WebKitDownload* download, GParamSpec*, gpointer data) {
     auto& transfer = *static_cast<Transfer*>(data);
-    if (transfer.progress != nullptr)
-        gtk_progress_bar_set_fraction(transfer.progress, webkit_download_get_estimated_progress(download));
+    if (transfer.progress == nullptr)
+        return;
+    const double fraction = webkit_download_get_estimated_progress(download);
+    gtk_progress_bar_set_fraction(transfer.progress, fraction);
+    // Named anew only when the whole percent changes, so that a screen reader is not flooded.
+    if (const int percent = percent_of(fraction); percent != transfer.percent) {
+        transfer.percent = percent;
+        set_accessible_name(GTK_WIDGET(transfer.progress), progress_name(transfer.name, percent));
+    }
 }
 
 void Downloads::on_failed(WebKitDownload*, GError* error, gpointer data) {

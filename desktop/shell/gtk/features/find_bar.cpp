@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "gtk/accessible_name.hpp"
+
 namespace taviq::shell::gtk {
 
 namespace {
@@ -27,20 +29,28 @@ FindBar::FindBar(WebKitWebView* view)
       entry_(gtk_search_entry_new()),
       count_(gtk_label_new("")),
       previous_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("go-up-symbolic")))),
-      next_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("go-down-symbolic")))) {
-    for (auto [button, text] :
-         {std::pair{previous_button_.get(), "Previous match"}, {next_button_.get(), "Next match"}}) {
+      next_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("go-down-symbolic")))),
+      close_button_(GTK_WIDGET(g_object_ref_sink(gtk_button_new_from_icon_name("window-close-symbolic")))) {
+    set_accessible_name(entry_, "Find in page");
+    for (auto [button, text] : {std::pair{previous_button_.get(), "Previous match"},
+                                {next_button_.get(), "Next match"},
+                                {close_button_.get(), "Close the find bar"}}) {
         gtk_widget_set_tooltip_text(button, text);
-        gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
+        set_accessible_name(button, text);
     }
+    // Shown only while it counts something: empty, it would be read as a nameless label.
+    gtk_widget_set_visible(count_, FALSE);
+    // The bar's own close button cannot be named, so the bar gets one of ours.
+    gtk_widget_set_valign(close_button_.get(), GTK_ALIGN_CENTER);
+    gtk_widget_add_css_class(close_button_.get(), "flat");
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     gtk_box_append(GTK_BOX(row), entry_);
     gtk_box_append(GTK_BOX(row), previous_button_.get());
     gtk_box_append(GTK_BOX(row), next_button_.get());
     gtk_box_append(GTK_BOX(row), count_);
+    gtk_box_append(GTK_BOX(row), close_button_.get());
     gtk_search_bar_set_child(GTK_SEARCH_BAR(bar_.get()), row);
     gtk_search_bar_connect_entry(GTK_SEARCH_BAR(bar_.get()), GTK_EDITABLE(entry_));
-    gtk_search_bar_set_show_close_button(GTK_SEARCH_BAR(bar_.get()), TRUE);
 
     changed_ = SignalConnection(entry_, "search-changed", &on_search_changed, this);
     activate_ = SignalConnection(entry_, "activate", &on_next, this);
@@ -48,6 +58,7 @@ FindBar::FindBar(WebKitWebView* view)
     previous_match_ = SignalConnection(entry_, "previous-match", &on_previous, this);
     next_clicked_ = SignalConnection(next_button_.get(), "clicked", &on_next, this);
     previous_clicked_ = SignalConnection(previous_button_.get(), "clicked", &on_previous, this);
+    close_clicked_ = SignalConnection(close_button_.get(), "clicked", &on_close, this);
     counted_ = SignalConnection(finder_, "counted-matches", &on_counted, this);
     not_found_ = SignalConnection(finder_, "failed-to-find-text", &on_not_found, this);
     mode_changed_ = SignalConnection(bar_.get(), "notify::search-mode-enabled", &on_mode_changed, this);
@@ -66,7 +77,7 @@ void FindBar::on_search_changed(GtkSearchEntry* entry, gpointer self) {
     const char* text = gtk_editable_get_text(GTK_EDITABLE(entry));
     if (text == nullptr || *text == '\0') {
         webkit_find_controller_search_finish(bar->finder_);
-        gtk_label_set_text(GTK_LABEL(bar->count_), "");
+        bar->show_count("");
         return;
     }
     webkit_find_controller_search(bar->finder_, text, find_options, max_matches);
@@ -81,12 +92,21 @@ void FindBar::on_previous(GtkWidget*, gpointer self) {
     webkit_find_controller_search_previous(static_cast<FindBar*>(self)->finder_);
 }
 
+void FindBar::on_close(GtkWidget*, gpointer self) {
+    gtk_search_bar_set_search_mode(GTK_SEARCH_BAR(static_cast<FindBar*>(self)->bar_.get()), FALSE);
+}
+
 void FindBar::on_counted(WebKitFindController*, guint count, gpointer self) {
-    gtk_label_set_text(GTK_LABEL(static_cast<FindBar*>(self)->count_), matches_text(count).c_str());
+    static_cast<FindBar*>(self)->show_count(matches_text(count));
 }
 
 void FindBar::on_not_found(WebKitFindController*, gpointer self) {
-    gtk_label_set_text(GTK_LABEL(static_cast<FindBar*>(self)->count_), matches_text(0).c_str());
+    static_cast<FindBar*>(self)->show_count(matches_text(0));
+}
+
+void FindBar::show_count(const std::string& text) {
+    gtk_label_set_text(GTK_LABEL(count_), text.c_str());
+    gtk_widget_set_visible(count_, !text.empty());
 }
 
 // Closing the bar (Esc, its close button) takes the highlights away and gives the page the keyboard.

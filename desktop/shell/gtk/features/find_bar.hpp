@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <string>
+
 #include "gtk/gobject.hpp"
 
 namespace taviq::shell::gtk {
@@ -25,9 +27,11 @@ private:
     static void on_search_changed(GtkSearchEntry* entry, gpointer self);
     static void on_next(GtkWidget*, gpointer self);
     static void on_previous(GtkWidget*, gpointer self);
+    static void on_close(GtkWidget*, gpointer self);
     static void on_counted(WebKitFindController*, guint count, gpointer self);
     static void on_not_found(WebKitFindController*, gpointer self);
     static void on_mode_changed(GtkSearchBar* bar, GParamSpec*, gpointer self);
+    void show_count(const std::string& text);
 
     WebKitWebView* view_;
     WebKitFindController* finder_;  // the view's own
@@ -37,7 +41,9 @@ private:
     GtkWidget* count_;
     GObjectPtr<GtkWidget> previous_button_;
     GObjectPtr<GtkWidget> next_button_;
-    SignalConnection changed_, activate_, next_match_, previous_match_, next_clicked_, previous_clicked_;
+    GObjectPtr<GtkWidget> close_button_;
+    SignalConnection changed_, activate_, next_match_, previous_match_, next_clicked_, previous_clicked_,
+        close_clicked_;
     SignalConnection counted_, not_found_, mode_changed_;
 };
 

@@ -1,9 +1,11 @@
 #include "gtk/features/permissions.hpp"
 
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "gtk/accessible_name.hpp"
 #include "taviq/url/url.hpp"
 
 namespace taviq::shell::gtk {
@@ -196,8 +198,15 @@ gboolean PermissionPrompts::on_permission_request(WebKitWebView*, WebKitPermissi
     GtkWidget* dialog = gtk_message_dialog_new(prompts->window_, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                                GTK_BUTTONS_NONE, "%s", question.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), "Permission");
-    gtk_dialog_add_button(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT);
-    gtk_dialog_add_button(GTK_DIALOG(dialog), "_Allow", GTK_RESPONSE_ACCEPT);
+    for (auto [text, name, shortcut, response] :
+         {std::tuple{"_Deny", "Deny", "Alt+D", GTK_RESPONSE_REJECT},
+          std::tuple{"_Allow", "Allow", "Alt+A", GTK_RESPONSE_ACCEPT}}) {
+        GtkWidget* button = gtk_dialog_add_button(GTK_DIALOG(dialog), text, response);
+        // Read as its label, with the mnemonic told as the key it is.
+        set_accessible_name(button, name);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_KEY_SHORTCUTS, shortcut,
+                                       -1);
+    }
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
     auto prompt = std::make_unique<Prompt>(*prompts, request, std::move(asker), *kind, dialog);
     prompt->response = SignalConnection(dialog, "response", &on_response, prompt.get());
