@@ -49,6 +49,8 @@ class WebFeatureTest(ProgramTest):
 
 
 class DownloadTest(WebFeatureTest):
+    accessibility = True
+
     def setUp(self):
         super().setUp()
         self.folder = self.use_downloads_folder()
@@ -88,6 +90,10 @@ class DownloadTest(WebFeatureTest):
             self.assertTrue(wait_until(lambda: os.path.exists(path + ".part"), step=0.1), self.saved())
             self.assertFalse(os.path.exists(path))
             self.screenshot("download-progress.png", window)  # the running download's row
+            widgets = self.session.accessible_widgets()
+            self.assertIn(("button", "Cancel downloading slow.bin"), widgets)
+            self.assertTrue(any(role == "progress bar" and re.fullmatch(r"Downloading slow\.bin, \d{1,3} %", name)
+                                for role, name in widgets), widgets)
             self.assertTrue(wait_until(lambda: os.path.exists(path)), self.saved())
             with open(path, "rb") as f:
                 self.assertEqual(f.read(), FeaturesSite.file("/files/slow.bin"))
@@ -143,6 +149,7 @@ class DownloadTest(WebFeatureTest):
 
 class PermissionTest(WebFeatureTest):
     PROMPT = "Permission"
+    accessibility = True
 
     def answer(self, choice):
         """Answers the prompt that the page's request brought up, after a picture of it."""
@@ -150,6 +157,9 @@ class PermissionTest(WebFeatureTest):
         self.assertIsNotNone(prompt, "no prompt")
         time.sleep(1.5)  # only for the picture: the prompt is drawn a moment after it is mapped
         self.screenshot("prompt-%d.png" % len(self.site.reports("prompted")), prompt)
+        # Read by their labels; the mnemonic (Alt and the underlined letter) answers below.
+        buttons = [name for role, name in self.session.accessible_widgets() if role == "button"]
+        self.assertEqual([name for name in buttons if name in ("Deny", "Allow") or "_" in name], ["Deny", "Allow"])
         self.site.record("home", "/__report?prompted=1", {})
         self.keys(prompt, {"Allow": "alt+a", "Deny": "alt+d"}[choice])
         self.assertTrue(wait_until(lambda: self.session.mapped_window(self.PROMPT, timeout=0) is None))
@@ -219,6 +229,20 @@ class KeysTest(WebFeatureTest):
 
     def first(self):
         return self.site.home + self.PAGE + "?taviqapp"
+
+    def test_tab_never_leaves_the_window(self):
+        process, item, window = self.open_page(self.PAGE)
+        # The page focuses its first link itself; past its last one (or before its first) the
+        # keyboard goes to the page as a whole, and from there on to the first (or last) link.
+        for name, keys, target in (("Tab past the last link", ["Tab", "Tab", "Tab"], "?second"),
+                                   ("Shift+Tab before the first link", ["shift+Tab", "shift+Tab"], "?last")):
+            with self.subTest(name):
+                shown = len(self.site.reports("shown"))
+                self.keys(window, *keys, "Return")
+                self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("shown")) > shown))
+                self.assertEqual(self.site.reports("shown")[-1], self.site.home + self.PAGE + target)
+                self.assertEqual(self.site.requests(self.PAGE + target), 1)
+        self.quit(process, item)
 
     def test_reload_keys(self):
         process, item, window = self.open_page(self.PAGE)
@@ -293,13 +317,29 @@ class KeysTest(WebFeatureTest):
             self.assertEqual(self.site.reports("in")[-1], "one")
             self.assertTrue(wait_until(lambda: ("label", "3 matches") in self.session.accessible_widgets()),
                             self.session.accessible_widgets())
+            widgets = self.session.accessible_widgets()
+            for widget in [("search box", "Find in page"), ("button", "Previous match"), ("button", "Next match"),
+                           ("button", "Close the find bar"), ("widget", TITLE)]:
+                self.assertIn(widget, widgets)
+            self.assertEqual([name for role, name in widgets if name.startswith("Gtk")], [], "a widget without a name")
             self.screenshot("find-bar.png", window)
             for key, paragraph in (("Return", "two"), ("Return", "three"), ("Return", "one"), ("shift+ctrl+g", "three")):
                 self.keys(window, key)
                 self.assertTrue(self.site.wait_for(lambda: self.site.reports("in")[-1] == paragraph), key)
-            # Esc closes the bar and gives the page the keyboard back: Tab moves the page's focus.
+        with self.subTest("Tab goes round the find bar and the page"):
+            # From the entry through the bar's buttons into the page, and from the page's last link
+            # back into the bar: the page's focus moves, and moves again after another round.
+            for round in (1, 2):
+                focused = len(self.site.reports("focused"))
+                for _ in range(8):
+                    self.keys(window, "Tab")
+                    if len(self.site.reports("focused")) > focused:
+                        break
+                self.assertGreater(len(self.site.reports("focused")), focused, "round %d" % round)
+        with self.subTest("Esc"):
+            # Esc in the bar closes it and gives the page the keyboard back: Tab moves the page's focus.
             focused = len(self.site.reports("focused"))
-            self.keys(window, "Escape", "Tab")
+            self.keys(window, "ctrl+f", "Escape", "Tab")
             self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("focused")) > focused))
         with self.subTest("print"):
             self.keys(window, "ctrl+p")
