@@ -31,6 +31,20 @@ gboolean enter_page(GtkWidget* page) {
     return TRUE;
 }
 
+// WebKit shows a page's script dialog (alert, confirm, prompt) as a widget inside the web view; while
+// it is open, Tab goes round its controls.
+bool stays_in_dialog(GtkWidget* page, GtkWidget* focus, GtkDirectionType direction) {
+    GtkWidget* dialog = focus;
+    while (gtk_widget_get_parent(dialog) != page)
+        dialog = gtk_widget_get_parent(dialog);
+    if (GTK_IS_TEXT_VIEW(dialog))
+        return false;  // the key-binding helper, which is no stop of its own
+    if (gtk_widget_child_focus(dialog, direction))
+        return true;
+    gtk_root_set_focus(gtk_widget_get_root(page), nullptr);
+    return gtk_widget_child_focus(dialog, direction);
+}
+
 gboolean focus_ring_focus(GtkWidget* widget, GtkDirectionType direction) {
     if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD)
         return GTK_WIDGET_CLASS(focus_ring_parent_class)->focus(widget, direction);
@@ -44,6 +58,9 @@ gboolean focus_ring_focus(GtkWidget* widget, GtkDirectionType direction) {
     // Within the find bar or the downloads first; the page moves its own focus and comes here only
     // once it has given the keyboard up.
     if (current != count && current != ring->page && gtk_widget_child_focus(ring->stops[current], direction))
+        return TRUE;
+    if (current == ring->page && focus != ring->stops[current] &&
+        stays_in_dialog(ring->stops[current], focus, direction))
         return TRUE;
     const bool forward = direction == GTK_DIR_TAB_FORWARD;
     // From nowhere, forward starts at the first stop and backward at the last.

@@ -420,6 +420,14 @@ class DialogsTest(WebFeatureTest):
             self.keys(window, "Return")
             self.assertTrue(self.site.wait_for(lambda: self.site.reports("confirmed")))
             self.assertEqual(self.site.reports("confirmed"), ["true"])
+        with self.subTest("Tab stays in the dialog"):
+            # Round its two buttons and back to the other one: the keyboard never leaves the dialog.
+            self.keys(window, "Return")
+            time.sleep(1)
+            self.assertEqual(self.site.reports("confirmed"), ["true"], "confirm did not wait for the user")
+            self.keys(window, "Tab", "Tab", "Return")
+            self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("confirmed")) == 2))
+            self.assertEqual(self.site.reports("confirmed"), ["true", "false"])
         with self.subTest("prompt"):
             self.keys(window, "Tab", "Return")
             self.waits_for_the_user("prompted")
