@@ -24,6 +24,10 @@ set(TAVIQ_FRONTEND_DIR "../app")
 set(TAVIQ_ICONS icons/32x32.png icons/128x128.png icons/128x128@2x.png icons/icon.ico)
 
 set(TAVIQ_HOME_ADDRESS "https://orenvaltis.com/" CACHE STRING "The built-in home address: the root of the site")
+# The publisher in AppStream's reverse-domain form, and where each release publishes the picture of
+# the program that software centres show (packaging/debian/screenshot.png).
+set(TAVIQ_DEVELOPER_ID "com.orenvaltis")
+set(TAVIQ_SCREENSHOT_ADDRESS "https://orenvaltis.com/taviq/screenshot.png")
 
 # The start-at-login entry of the tray menu names the system it starts with.
 if(WIN32)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Renders the program icon from desktop/icons/icon.svg: the bundle's PNGs and icon.ico.
+"""Renders the program icon from desktop/icons/icon.svg: the bundle's PNGs, the further sizes the
+Debian package installs into the icon theme, and icon.ico.
 
 icon.ico holds six 32-bit RGBA PNG images, 16, 24, 32, 48, 64 and 256 pixels square, in that
 order. Needs rsvg-convert (Debian's librsvg2-bin). The outputs are committed; run this after
@@ -12,6 +13,8 @@ import sys
 
 ICONS = pathlib.Path(__file__).resolve().parent.parent / "icons"
 BUNDLE = {"32x32.png": 32, "128x128.png": 128, "128x128@2x.png": 256}
+# The icon theme's usual size and what software centres show; 256 is the bundle's 128x128@2x.png.
+THEME = {"48x48.png": 48, "64x64.png": 64}
 ICO_SIZES = [16, 24, 32, 48, 64, 256]
 
 
@@ -33,7 +36,7 @@ def ico(images) -> bytes:
 
 
 def main() -> int:
-    for name, size in BUNDLE.items():
+    for name, size in {**BUNDLE, **THEME}.items():
         (ICONS / name).write_bytes(render(size))
     (ICONS / "icon.ico").write_bytes(ico([(size, render(size)) for size in ICO_SIZES]))
     return 0

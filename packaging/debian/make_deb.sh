@@ -1,10 +1,11 @@
 #!/bin/sh
-# make_deb.sh NAME IDENTIFIER PROGRAM EXTENSION GENERATED ICONS OUTPUT
+# make_deb.sh NAME IDENTIFIER PROGRAM EXTENSION GENERATED ICONS EPOCH OUTPUT
 # The Debian package: the program and its web process extension, its desktop entry, AppStream
 # metadata and icons laid out as installed, the dependencies computed from the libraries both
-# link, and no maintainer scripts.
+# link, and no maintainer scripts. Every file is dated EPOCH, so that the same inputs give the same
+# package.
 set -eu
-name=$1 id=$2 program=$3 extension=$4 generated=$5 icons=$6 output=$7
+name=$1 id=$2 program=$3 extension=$4 generated=$5 icons=$6 epoch=$7 output=$8
 umask 022
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,8 +21,11 @@ install -D -m 0644 "$generated/desktop" "$root/usr/share/applications/$id.deskto
 install -D -m 0644 "$generated/metainfo.xml" "$root/usr/share/metainfo/$id.metainfo.xml"
 hicolor=$root/usr/share/icons/hicolor
 install -D -m 0644 "$icons/32x32.png" "$hicolor/32x32/apps/$id.png"
+install -D -m 0644 "$icons/48x48.png" "$hicolor/48x48/apps/$id.png"
+install -D -m 0644 "$icons/64x64.png" "$hicolor/64x64/apps/$id.png"
 install -D -m 0644 "$icons/128x128.png" "$hicolor/128x128/apps/$id.png"
 install -D -m 0644 "$icons/128x128@2x.png" "$hicolor/128x128@2/apps/$id.png"
+install -D -m 0644 "$icons/128x128@2x.png" "$hicolor/256x256/apps/$id.png"
 install -D -m 0644 "$icons/icon.svg" "$hicolor/scalable/apps/$id.svg"
 install -d -m 0755 "$root/usr/share/man/man1"
 gzip -9n <"$generated/manual.1" >"$root/usr/share/man/man1/$name.1.gz"
@@ -39,4 +43,5 @@ mkdir -m 0755 "$root/DEBIAN"
   find usr -type f -exec md5sum {} + | LC_ALL=C sort -k2 >DEBIAN/md5sums
 )
 chmod 0644 "$root/DEBIAN/md5sums"
-dpkg-deb --root-owner-group -Zxz --build "$root" "$output" >/dev/null
+find "$root" -exec touch --no-dereference --date="@$epoch" {} +
+SOURCE_DATE_EPOCH=$epoch dpkg-deb --root-owner-group -Zxz --build "$root" "$output" >/dev/null

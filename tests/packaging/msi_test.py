@@ -1,6 +1,6 @@
 """The Windows installer as a user meets it, under Wine: a quiet per-user installation into a fresh
-prefix, the installed program started on the stand-in runtime, an upgrade from an older version,
-and the removal.
+prefix, the installed program started on the stand-in runtime, an upgrade from an older version
+built from an older program, and the removal.
 
     msi_test.py MSI TAVIQ ICON PROBE RUNTIME_FOLDER MAKE_MSI_COMMAND...
 """
@@ -25,6 +25,7 @@ DOWNLOAD_PAGE = "https://developer.microsoft.com/microsoft-edge/webview2/consume
 STABLE_CLIENT = "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 RUN = r"Software\Microsoft\Windows\CurrentVersion\Run"
+KEY_PATH = r"HKCU\Software\Oren Valtis\TAVIQ"
 APPROVAL = r"Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
 
 
@@ -58,6 +59,9 @@ class Installer(Wine):
         self.user = next(u for u in os.listdir(users) if u != "Public" and os.path.isdir(os.path.join(users, u)))
         self.home = os.path.join(users, self.user)
         self.env.pop("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", None)
+        # Where Wine's menu builder would put the menu entries and icons of what is installed.
+        self.menus = os.path.join(self.root, "data")
+        self.env["XDG_DATA_HOME"] = self.menus
         return self
 
     def path(self, *parts):
@@ -72,7 +76,8 @@ class Installer(Wine):
     def msiexec(self, *arguments):
         log = os.path.join(self.root, f"msiexec-{time.monotonic_ns()}.log")
         done = subprocess.run(["wine", "msiexec", *arguments, "/qn", "/l*v", windows_path(log)], env=self.env,
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=120)
         with open(log, "rb") as f:
             text = f.read().decode("utf-8", "replace")
         assert done.returncode == 0, (arguments, done.returncode, text[-3000:])
@@ -139,6 +144,32 @@ class Installer(Wine):
         return self.path("AppData", "Local", "com.orenvaltis.taviq")
 
 
+def older_program(path, version, output):
+    """A copy of the program that says it is an older version: the numbers of its version resource's
+    fixed part, and its version strings, which are as long as the new ones."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    start = data.index("VS_VERSION_INFO".encode("utf-16-le"))
+    fixed = data.index(struct.pack("<I", 0xFEEF04BD), start)
+    major, minor, patch = map(int, version.split("."))
+    struct.pack_into("<IIII", data, fixed + 8, major << 16 | minor, patch << 16, major << 16 | minor, patch << 16)
+    old, new = VERSION.encode("utf-16-le") + b"\0\0", version.encode("utf-16-le") + b"\0\0"
+    assert len(old) == len(new)
+    block = data[start:start + 2048]
+    assert block.count(old) == 2, "FileVersion and ProductVersion"
+    data[start:start + 2048] = block.replace(old, new)
+    with open(output, "wb") as f:
+        f.write(data)
+
+
+def table(msi, name):
+    """The rows of one table of the package, as dictionaries by column."""
+    lines = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True,
+                           check=True).stdout.splitlines()
+    columns = lines[0].split("\t")
+    return [dict(zip(columns, line.split("\t"))) for line in lines[3:]]
+
+
 def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
     summary = subprocess.run(["msiinfo", "suminfo", MSI], capture_output=True, text=True, check=True).stdout
     # Word count bit 3: no elevation needed; and no ALLUSERS that would make it machine-wide.
@@ -152,6 +183,10 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         # No runtime in a plain prefix: it installs all the same and says where the runtime is.
         assert "needs the WebView2 Runtime" in log and DOWNLOAD_PAGE in log, log[-3000:]
         assert filecmp.cmp(wine.program(), TAVIQ, shallow=False)
+        assert os.path.isfile(os.path.join(os.path.dirname(wine.program()), "NOTICES.txt"))
+        # The component's key path, in the user's hive.
+        assert wine.values(KEY_PATH) == {"Version": VERSION}, wine.values(KEY_PATH)
+        assert not os.path.exists(wine.menus), [files for _, _, files in os.walk(wine.menus)]
 
         link = shortcut(wine.path("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                   "TAVIQ.lnk"))
@@ -195,7 +230,10 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         # Removed while it runs: the program is asked to close first and ends as after Quit.
         wine.msiexec("/x", code)
         assert taviq.wait(30) == 0
-        assert not os.path.exists(os.path.dirname(wine.program())), os.listdir(os.path.dirname(wine.program()))
+        # No folder of the installation is left, the parent it made in the user's profile included.
+        programs = os.path.dirname(os.path.dirname(wine.program()))
+        assert not os.path.exists(programs), [files for _, _, files in os.walk(programs)]
+        assert wine.values(KEY_PATH) is None
         assert not os.path.exists(wine.path("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                             "TAVIQ.lnk"))
         assert wine.entries() == {}
@@ -212,11 +250,17 @@ def test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices():
     older_version = f"{major}.{minor}.{patch - 1}" if patch else f"{major}.{minor - 1}.99" if minor else \
         f"{major - 1}.99.99"
     with tempfile.TemporaryDirectory(prefix="taviq-older-msi-") as folder:
+        older_exe = os.path.join(folder, "taviq.exe")
+        older_program(TAVIQ, older_version, older_exe)
         older = os.path.join(folder, f"TAVIQ-{older_version}-x64.msi")
-        subprocess.run([*MAKE_MSI, "--version", older_version, "--output", older], check=True)
+        subprocess.run([*MAKE_MSI, "--version", older_version, "--program", older_exe, "--output", older], check=True)
+        # Windows replaces a file on disk by a newer version only when the File table says so.
+        (program,) = [row for row in table(older, "File") if row["FileName"] == "taviq.exe"]
+        assert program["Version"] == older_version + ".0", program
         with Installer() as wine:
             wine.install_runtime()
             log = wine.msiexec("/i", windows_path(older))
+            assert filecmp.cmp(wine.program(), older_exe, shallow=False)
             # An installed runtime: no word about it.
             assert "needs the WebView2 Runtime" not in log
             (older_code, entry), = wine.entries().items()

@@ -154,6 +154,7 @@ XdgAutostart::XdgAutostart(AutostartFolders folders, std::string product_name, s
     : folders_(std::move(folders)),
       product_name_(std::move(product_name)),
       file_name_(product_name_ + ".desktop"),
+      executable_(executable),
       exec_line_(desktop_exec_line(executable, launch_arguments)) {}
 
 std::string XdgAutostart::file_in(const std::string& folder) const {
@@ -180,6 +181,8 @@ Result<> XdgAutostart::enable() {
     KeyFilePtr file(g_key_file_new());
     g_key_file_set_string(file.get(), entry_group, "Type", "Application");
     g_key_file_set_string(file.get(), entry_group, "Name", product_name_.c_str());
+    // A session skips the entry once the program is gone, as after the package is purged.
+    g_key_file_set_string(file.get(), entry_group, "TryExec", executable_.c_str());
     g_key_file_set_string(file.get(), entry_group, "Exec", exec_line_.c_str());
     g_key_file_set_boolean(file.get(), entry_group, "X-GNOME-Autostart-enabled", TRUE);
     gsize length = 0;

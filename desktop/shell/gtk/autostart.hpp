@@ -21,7 +21,7 @@ AutostartFolders autostart_folders_from_environment();
 std::string desktop_exec_line(std::string_view executable, const std::vector<std::string>& arguments);
 
 // Start at login through XDG Autostart: "<product>.desktop" in the machine-wide folder when the
-// process may write there, else in the user's. An entry counts as turned off when it says
+// process may write there, else in the user's; its TryExec names the executable. An entry counts as turned off when it says
 // Hidden=true or X-GNOME-Autostart-enabled=false, and a turned-off mark in either folder wins.
 class XdgAutostart final : public Autostart {
 public:
@@ -38,6 +38,7 @@ private:
     AutostartFolders folders_;
     std::string product_name_;
     std::string file_name_;
+    std::string executable_;
     std::string exec_line_;
 };
 

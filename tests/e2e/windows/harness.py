@@ -82,7 +82,10 @@ class Wine:
         # The prefix names its server's socket folder; the copy must have a server of its own.
         if os.path.exists(os.path.join(self.prefix, "wineserver")):
             os.remove(os.path.join(self.prefix, "wineserver"))
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        # Without Wine's menu builder, which would copy the Start menu entries and icons that a
+        # test installs into the home folder's menus.
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         try:
             self._start_display()
             self._start_session()
@@ -108,6 +111,11 @@ class Wine:
         with open(os.path.join(self.root, "session.log"), "w") as log:
             subprocess.run(["wine", "cmd.exe", "/c", "exit", "0"], env=self.env, stdin=subprocess.DEVNULL,
                            stdout=log, stderr=log, timeout=120, check=True)
+            # Wine's desktop process starts with the first program that has a window and keeps that
+            # program's output open, so a test reading it to its end would wait for the session's
+            # end. Started here by a program that only makes its window, it holds the log instead.
+            subprocess.run(["wine", "rundll32.exe"], env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                           timeout=120, check=True)
 
     def _start_display(self):
         def spawn(*args, **kwargs):

@@ -99,8 +99,8 @@ TEST_F(AutostartTest, EnableWritesTheMachineEntryAndClearsItsMark) {
     write(folders_.machine, std::string(entry) + "Hidden=true\n");
     ASSERT_TRUE(autostart().enable());
     EXPECT_EQ(read(folders_.machine),
-              "[Desktop Entry]\nType=Application\nName=TAVIQ\nExec=\"/opt/taviq/taviq\" --hidden\n"
-              "X-GNOME-Autostart-enabled=true\n");
+              "[Desktop Entry]\nType=Application\nName=TAVIQ\nTryExec=/opt/taviq/taviq\n"
+              "Exec=\"/opt/taviq/taviq\" --hidden\nX-GNOME-Autostart-enabled=true\n");
     EXPECT_EQ(read(folders_.user), std::nullopt);
     EXPECT_EQ(autostart().is_enabled(), true);
 }

@@ -1,0 +1,101 @@
+"""The Windows installer signed with Authenticode, by a throw-away certificate made here with openssl:
+the program and the installer's library inside the MSI, and the MSI itself, pass osslsigncode's
+check; without a certificate the installer stays unsigned and says so.
+
+    signing_test.py MSI MAKE_MSI_COMMAND...
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+MSI = sys.argv[1]
+MAKE_MSI = sys.argv[2:]
+VERSION = re.search(r"-(\d+\.\d+\.\d+)-x64\.msi$", MSI).group(1)
+PASSWORD = "a throw-away password"
+
+
+def run(*command, **options):
+    return subprocess.run(command, capture_output=True, text=True, **options)
+
+
+def certificate(folder):
+    """A self-signed code-signing certificate: the PKCS#12 file, and the certificate alone to trust."""
+    key, cert, pkcs12 = (os.path.join(folder, name) for name in ("key.pem", "cert.pem", "signer.p12"))
+    run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
+        "-subj", "/CN=TAVIQ test signer", "-addext", "extendedKeyUsage=codeSigning", check=True)
+    run("openssl", "pkcs12", "-export", "-inkey", key, "-in", cert, "-out", pkcs12, "-passout", "pass:" + PASSWORD,
+        check=True)
+    return pkcs12, cert
+
+
+def make_msi(output, **environment):
+    env = {name: value for name, value in os.environ.items() if not name.startswith("TAVIQ_SIGNING_")}
+    return run(*MAKE_MSI, "--version", VERSION, "--sign", "--output", output, env=dict(env, **environment))
+
+
+def verify(path, trusted):
+    return run("osslsigncode", "verify", "-CAfile", trusted, "-in", path)
+
+
+def parts(msi, folder):
+    """The program as the MSI installs it, and the installer's library as it runs it."""
+    files = os.path.join(folder, "files")
+    run("msiextract", "-C", files, msi, check=True)
+    (program,) = [os.path.join(root, name) for root, _, names in os.walk(files) for name in names
+                  if name == "taviq.exe"]
+    library = os.path.join(folder, "installer_actions.dll")
+    with open(library, "wb") as f:
+        f.write(subprocess.run(["msiinfo", "extract", msi, "Binary.InstallerActions"], capture_output=True,
+                               check=True).stdout)
+    return program, library
+
+
+def test_signed_with_a_certificate_from_the_environment():
+    with tempfile.TemporaryDirectory(prefix="taviq-signing-") as folder:
+        pkcs12, trusted = certificate(folder)
+        signed = os.path.join(folder, "signed.msi")
+        done = make_msi(signed, TAVIQ_SIGNING_PKCS12=pkcs12, TAVIQ_SIGNING_PASSWORD=PASSWORD)
+        assert done.returncode == 0, done.stdout + done.stderr
+        assert "not signed" not in done.stdout
+        for path in (signed, *parts(signed, folder)):
+            checked = verify(path, trusted)
+            assert checked.returncode == 0 and "Signature verification: ok" in checked.stdout, \
+                (os.path.basename(path), checked.stdout[-2000:], checked.stderr[-2000:])
+            assert "TAVIQ test signer" in checked.stdout, checked.stdout
+
+        # A wrong password fails the build, and no output shows the password given.
+        wrong = make_msi(os.path.join(folder, "wrong.msi"), TAVIQ_SIGNING_PKCS12=pkcs12,
+                         TAVIQ_SIGNING_PASSWORD="not " + PASSWORD)
+        assert wrong.returncode != 0 and not os.path.exists(os.path.join(folder, "wrong.msi"))
+        assert PASSWORD not in wrong.stdout + wrong.stderr, wrong.stderr
+        # A certificate without its password is not taken for no certificate.
+        missing = make_msi(os.path.join(folder, "missing.msi"), TAVIQ_SIGNING_PKCS12=pkcs12)
+        assert missing.returncode != 0 and "TAVIQ_SIGNING_PASSWORD" in missing.stderr, missing.stderr
+
+
+def test_without_a_certificate_the_installer_is_unsigned_and_says_so():
+    with tempfile.TemporaryDirectory(prefix="taviq-signing-") as folder:
+        _, trusted = certificate(folder)
+        unsigned = os.path.join(folder, "unsigned.msi")
+        done = make_msi(unsigned)
+        assert done.returncode == 0, done.stderr
+        assert re.search(r"is not signed", done.stdout), done.stdout
+        for path in (unsigned, *parts(unsigned, folder)):
+            assert verify(path, trusted).returncode != 0, path
+
+
+if __name__ == "__main__":
+    failed = 0
+    tests = (test_signed_with_a_certificate_from_the_environment,
+             test_without_a_certificate_the_installer_is_unsigned_and_says_so)
+    for test in tests:
+        try:
+            test()
+            print("PASS", test.__name__)
+        except AssertionError as error:
+            failed += 1
+            print("FAIL", test.__name__, error, sep="\n")
+    print(f"{len(tests) - failed} passed, {failed} failed")
+    sys.exit(1 if failed else 0)
