@@ -99,22 +99,28 @@ bool client_is_installed(HKEY hive, DWORD view, std::wstring_view client) {
     return dll.ok() && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Another product of the same upgrade code still installed: the newer version, when an upgrade
-// removes this one after installing itself.
-bool another_version_installed(MSIHANDLE install) {
-    wchar_t upgrade_code[39]{};
-    wchar_t own[39]{};
-    DWORD size = 39;
-    if (MsiGetPropertyW(install, L"UpgradeCode", upgrade_code, &size) != ERROR_SUCCESS)
+// The installer's key in the user's hive (the component's key path), and the value in it by which a
+// newer version that is removing this one says so.
+constexpr const wchar_t* installer_key = L"Software\\" TAVIQ_PUBLISHER_W L"\\" TAVIQ_PRODUCT_NAME_W;
+constexpr const wchar_t* upgrade_note = L"UpgradingTo";
+constexpr DWORD product_code_length = 39;  // "{…}" with its NUL
+
+bool own_product_code(MSIHANDLE install, wchar_t (&code)[product_code_length]) {
+    DWORD size = product_code_length;
+    return MsiGetPropertyW(install, L"ProductCode", code, &size) == ERROR_SUCCESS;
+}
+
+// A newer version noted in the user's hive that it is removing this one. A note of this very
+// product, left by an upgrade to it that stopped half-way, is no such note.
+bool upgrade_in_progress(MSIHANDLE install) {
+    wchar_t own[product_code_length]{};
+    wchar_t noted[product_code_length]{};
+    DWORD size = sizeof noted;
+    if (!own_product_code(install, own) ||
+        RegGetValueW(HKEY_CURRENT_USER, installer_key, upgrade_note, RRF_RT_REG_SZ, nullptr, noted, &size) !=
+            ERROR_SUCCESS)
         return false;
-    size = 39;
-    if (MsiGetPropertyW(install, L"ProductCode", own, &size) != ERROR_SUCCESS)
-        return false;
-    wchar_t product[39]{};
-    for (DWORD index = 0; MsiEnumRelatedProductsW(upgrade_code, 0, index, product) == ERROR_SUCCESS; ++index)
-        if (CompareStringOrdinal(product, -1, own, -1, TRUE) != CSTR_EQUAL)
-            return true;
-    return false;
+    return CompareStringOrdinal(noted, -1, own, -1, TRUE) != CSTR_EQUAL;
 }
 
 }  // namespace
@@ -152,12 +158,28 @@ extern "C" __declspec(dllexport) UINT __stdcall check_web_view_runtime(MSIHANDLE
     return ERROR_SUCCESS;
 }
 
+// An upgrade removes the older version before it installs anything, so that version's removal must
+// know it is not for good. Windows Installer tells it with UPGRADINGPRODUCTCODE; not every
+// implementation does (Wine's does not), so the newer version also notes itself in the user's hive
+// while it removes the older one.
+extern "C" __declspec(dllexport) UINT __stdcall note_upgrade(MSIHANDLE install) {
+    wchar_t own[product_code_length]{};
+    if (own_product_code(install, own))
+        RegSetKeyValueW(HKEY_CURRENT_USER, installer_key, upgrade_note, REG_SZ, own,
+                        static_cast<DWORD>((lstrlenW(own) + 1) * sizeof(wchar_t)));
+    return ERROR_SUCCESS;
+}
+
+extern "C" __declspec(dllexport) UINT __stdcall forget_upgrade(MSIHANDLE) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, installer_key, upgrade_note);
+    return ERROR_SUCCESS;
+}
+
 // Both values under the product name, in every hive the installer may change: the user's, and the
-// machine's where the program had the rights to register itself there. They stay while another
-// version is installed (Windows Installer says so with UPGRADINGPRODUCTCODE; not every
-// implementation sets it, so the installed products are asked too).
+// machine's where the program had the rights to register itself there. They stay when a newer
+// version removes this one.
 extern "C" __declspec(dllexport) UINT __stdcall remove_start_at_login(MSIHANDLE install) {
-    if (another_version_installed(install))
+    if (upgrade_in_progress(install))
         return ERROR_SUCCESS;
     for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
         for (auto key : {taviq::shell::run_key, taviq::shell::approval_key}) {

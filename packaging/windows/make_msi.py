@@ -67,7 +67,8 @@ def complete(path, source, folder, defines, package_code, epoch):
         schedule = element.get("Schedule", "afterInstallValidate")
         after = re.fullmatch(r"after(\w+)", schedule).group(1)
         sequence = sequence_of(database, after) + 1
-        taken = query(database, f"SELECT `Action` FROM `InstallExecuteSequence` WHERE `Sequence`={sequence}")
+        taken = query(database, f"SELECT `Action` FROM `InstallExecuteSequence` WHERE `Sequence`={sequence} "
+                                "AND `Action`<>'RemoveExistingProducts'")
         if taken:
             raise ValueError(f"sequence {sequence} after {after} is taken by {taken[0].get_string(1)}")
         query(database, f"UPDATE `InstallExecuteSequence` SET `Sequence`={sequence} "

@@ -131,7 +131,8 @@ def test_install_run_and_purge(root):
              if os.path.isfile(root.file(path)) or os.path.islink(root.file(path))]
     for path in ("/usr/bin/taviq", "/usr/share/applications/com.orenvaltis.taviq.desktop",
                  "/usr/share/metainfo/com.orenvaltis.taviq.metainfo.xml",
-                 "/usr/share/icons/hicolor/scalable/apps/com.orenvaltis.taviq.svg"):
+                 "/usr/share/icons/hicolor/scalable/apps/com.orenvaltis.taviq.svg",
+                 *(f"/usr/share/icons/hicolor/{size}x{size}/apps/com.orenvaltis.taviq.png" for size in (48, 64, 256))):
         assert path in files, (path, files)
 
     session = Session()
@@ -145,14 +146,25 @@ def test_install_run_and_purge(root):
         assert item, ("the installed program registered no tray icon",
                       taviq.poll() is not None and taviq.communicate()[1][-3000:])
         assert wait_until(lambda: session.site.reports("load"), timeout=120), "the demo page did not load"
-        assert session.mapped_window("Oren Valtis")
+        window = session.mapped_window("Oren Valtis")
+        assert window
+        # The desktop entry names the class of the program's window, which the desktop matches it by.
+        with open(root.file("/usr/share/applications/com.orenvaltis.taviq.desktop")) as f:
+            entry_class = re.search(r"^StartupWMClass=(.*)$", f.read(), re.M)
+        window_class = re.search(r'^WM_CLASS\(STRING\) = "[^"]*", "([^"]*)"$',
+                                 session.x("xprop", "-id", str(window), "WM_CLASS"), re.M)
+        assert entry_class and window_class and entry_class.group(1) == window_class.group(1), (entry_class,
+                                                                                             window_class)
 
         session.click_menu(item, "Start at login")
         entries = [root.file(folder + "/TAVIQ.desktop") for folder in ("/etc/xdg/autostart", "/root/.config/autostart")]
         written = wait_until(lambda: next((path for path in entries if os.path.exists(path)), None))
         assert written, "no autostart entry"
         with open(written) as f:
-            assert re.search(r'^Exec="/usr/bin/taviq" --hidden$', f.read(), re.M), written
+            autostart = f.read()
+        assert re.search(r'^Exec="/usr/bin/taviq" --hidden$', autostart, re.M), autostart
+        # Once the package is purged, a login skips the entry that the user's choice left.
+        assert re.search(r"^TryExec=/usr/bin/taviq$", autostart, re.M), autostart
 
         session.click_menu(item, "Quit TAVIQ")
         assert taviq.wait(60) == 0, taviq.communicate()[1][-3000:]

@@ -77,6 +77,10 @@ def rule_breaks(msi):
         breaks.append(f"CheckWebViewRuntime at {actions['CheckWebViewRuntime']}")
     if not actions["RemoveExistingProducts"] < actions["RemoveStartAtLogin"] < actions["InstallInitialize"]:
         breaks.append(f"RemoveStartAtLogin at {actions['RemoveStartAtLogin']}")
+    # The newer version's note that the older one's removal is part of an upgrade brackets it.
+    if not actions["FindRelatedProducts"] < actions["NoteUpgrade"] < actions["RemoveExistingProducts"] \
+            < actions["ForgetUpgrade"] < actions["InstallInitialize"]:
+        breaks.append(f"NoteUpgrade at {actions['NoteUpgrade']}, ForgetUpgrade at {actions['ForgetUpgrade']}")
 
     # ICE38, ICE43: a per-user component, or one with a shortcut, has a value of the user's hive as
     # its key path.

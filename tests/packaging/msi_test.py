@@ -186,7 +186,8 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         assert os.path.isfile(os.path.join(os.path.dirname(wine.program()), "NOTICES.txt"))
         # The component's key path, in the user's hive.
         assert wine.values(KEY_PATH) == {"Version": VERSION}, wine.values(KEY_PATH)
-        assert not os.path.exists(wine.menus), [files for _, _, files in os.walk(wine.menus)]
+        made = [os.path.join(folder, name) for folder, _, names in os.walk(wine.menus) for name in names]
+        assert not made, made
 
         link = shortcut(wine.path("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                   "TAVIQ.lnk"))
@@ -230,10 +231,10 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         # Removed while it runs: the program is asked to close first and ends as after Quit.
         wine.msiexec("/x", code)
         assert taviq.wait(30) == 0
-        # No folder of the installation is left, the parent it made in the user's profile included.
-        programs = os.path.dirname(os.path.dirname(wine.program()))
-        assert not os.path.exists(programs), [files for _, _, files in os.walk(programs)]
-        assert wine.values(KEY_PATH) is None
+        # Wine's msi removes the folders of the RemoveFile table before the files in them, so it
+        # leaves the emptied Programs folder that Windows removes; msi_tables_test.py checks the rows.
+        assert not os.path.exists(os.path.dirname(wine.program())), os.listdir(os.path.dirname(wine.program()))
+        assert wine.values(KEY_PATH) is None, wine.values(KEY_PATH)
         assert not os.path.exists(wine.path("AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs",
                                             "TAVIQ.lnk"))
         assert wine.entries() == {}
@@ -276,8 +277,8 @@ def test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices():
             assert len(entries) == 1 and older_code not in entries, entries
             (_, entry), = entries.items()
             assert entry["DisplayVersion"] == VERSION, entry
-            assert filecmp.cmp(wine.program(), TAVIQ, shallow=False)
-            assert wine.run_value() == command
+            assert filecmp.cmp(wine.program(), TAVIQ, shallow=False), "the older program stayed"
+            assert wine.run_value() == command, (wine.run_value(), command)
             assert os.path.isdir(wine.profile())
 
 
