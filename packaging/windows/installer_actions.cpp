@@ -116,9 +116,8 @@ bool upgrade_in_progress(MSIHANDLE install) {
     wchar_t own[product_code_length]{};
     wchar_t noted[product_code_length]{};
     DWORD size = sizeof noted;
-    if (!own_product_code(install, own) ||
-        RegGetValueW(HKEY_CURRENT_USER, installer_key, upgrade_note, RRF_RT_REG_SZ, nullptr, noted, &size) !=
-            ERROR_SUCCESS)
+    if (!own_product_code(install, own) || RegGetValueW(HKEY_CURRENT_USER, installer_key, upgrade_note,
+                                                        RRF_RT_REG_SZ, nullptr, noted, &size) != ERROR_SUCCESS)
         return false;
     return CompareStringOrdinal(noted, -1, own, -1, TRUE) != CSTR_EQUAL;
 }

@@ -21,8 +21,9 @@ AutostartFolders autostart_folders_from_environment();
 std::string desktop_exec_line(std::string_view executable, const std::vector<std::string>& arguments);
 
 // Start at login through XDG Autostart: "<product>.desktop" in the machine-wide folder when the
-// process may write there, else in the user's; its TryExec names the executable. An entry counts as turned off when it says
-// Hidden=true or X-GNOME-Autostart-enabled=false, and a turned-off mark in either folder wins.
+// process may write there, else in the user's; its TryExec names the executable. An entry counts
+// as turned off when it says Hidden=true or X-GNOME-Autostart-enabled=false, and a turned-off mark
+// in either folder wins.
 class XdgAutostart final : public Autostart {
 public:
     XdgAutostart(AutostartFolders folders, std::string product_name, std::string executable,
