@@ -9,6 +9,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "windows"))
+from harness import main  # noqa: E402
+
 MSI = sys.argv[1]
 MAKE_MSI = sys.argv[2:]
 VERSION = re.search(r"-(\d+\.\d+\.\d+)-x64\.msi$", MSI).group(1)
@@ -127,13 +130,4 @@ def test_eight_builds_give_the_same_package():
 
 
 if __name__ == "__main__":
-    failed = 0
-    for test in (test_the_package_keeps_the_rules_of_a_per_user_upgrade, test_eight_builds_give_the_same_package):
-        try:
-            test()
-            print("PASS", test.__name__)
-        except AssertionError as error:
-            failed += 1
-            print("FAIL", test.__name__, error, sep="\n")
-    print(f"{2 - failed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
+    main([test_the_package_keeps_the_rules_of_a_per_user_upgrade, test_eight_builds_give_the_same_package])

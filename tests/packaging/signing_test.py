@@ -10,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "windows"))
+from harness import main  # noqa: E402
+
 MSI = sys.argv[1]
 MAKE_MSI = sys.argv[2:]
 VERSION = re.search(r"-(\d+\.\d+\.\d+)-x64\.msi$", MSI).group(1)
@@ -87,15 +90,5 @@ def test_without_a_certificate_the_installer_is_unsigned_and_says_so():
 
 
 if __name__ == "__main__":
-    failed = 0
-    tests = (test_signed_with_a_certificate_from_the_environment,
-             test_without_a_certificate_the_installer_is_unsigned_and_says_so)
-    for test in tests:
-        try:
-            test()
-            print("PASS", test.__name__)
-        except AssertionError as error:
-            failed += 1
-            print("FAIL", test.__name__, error, sep="\n")
-    print(f"{len(tests) - failed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
+    main([test_signed_with_a_certificate_from_the_environment,
+          test_without_a_certificate_the_installer_is_unsigned_and_says_so])
