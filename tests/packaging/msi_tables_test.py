@@ -11,6 +11,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "windows"))
 from harness import main  # noqa: E402
+from msi_rows import table  # noqa: E402
 
 MSI = sys.argv[1]
 MAKE_MSI = sys.argv[2:]
@@ -23,16 +24,6 @@ PROFILE_FOLDERS = {"AppDataFolder", "LocalAppDataFolder", "ProgramMenuFolder", "
 HKCU = "1"
 REGISTRY_KEY_PATH = 0x4
 UNINSTALL = 0x2
-
-
-def table(msi, name):
-    """The rows of one table, as dictionaries by column (none when the table does not exist)."""
-    done = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True)
-    if done.returncode != 0:
-        return []
-    lines = done.stdout.splitlines()
-    columns = lines[0].split("\t")
-    return [dict(zip(columns, line.split("\t"))) for line in lines[3:]]
 
 
 def sequence(msi, name="InstallExecuteSequence"):

@@ -16,6 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "windows"))
 from harness import Wine, main, windows_path  # noqa: E402
+from msi_rows import table  # noqa: E402
 
 MSI, TAVIQ, ICON, PROBE, RUNTIME = sys.argv[1:6]
 MAKE_MSI = sys.argv[6:]
@@ -160,14 +161,6 @@ def older_program(path, version, output):
     data[start:start + 2048] = block.replace(old, new)
     with open(output, "wb") as f:
         f.write(data)
-
-
-def table(msi, name):
-    """The rows of one table of the package, as dictionaries by column."""
-    lines = subprocess.run(["msiinfo", "export", msi, name], capture_output=True, text=True,
-                           check=True).stdout.splitlines()
-    columns = lines[0].split("\t")
-    return [dict(zip(columns, line.split("\t"))) for line in lines[3:]]
 
 
 def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():

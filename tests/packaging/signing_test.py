@@ -1,14 +1,17 @@
 """The Windows installer signed with Authenticode, by a throw-away certificate made here with openssl:
 the program and the installer's library inside the MSI, and the MSI itself, pass osslsigncode's
-check; without a certificate the installer stays unsigned and says so.
+check, time-stamped by a server on 127.0.0.1 when one is given; without a certificate the
+installer stays unsigned and says so.
 
     signing_test.py MSI MAKE_MSI_COMMAND...
 """
+import http.server
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "windows"))
 from harness import main  # noqa: E402
@@ -33,13 +36,64 @@ def certificate(folder):
     return pkcs12, cert
 
 
+class TimeStampingServer:
+    """An RFC 3161 time-stamping server on 127.0.0.1, answering with `openssl ts -reply` under a
+    throw-away time-stamping certificate."""
+
+    def __init__(self, folder):
+        self.folder = os.path.join(folder, "tsa")
+        os.makedirs(self.folder)
+        key, self.certificate = self.file("key.pem"), self.file("cert.pem")
+        run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", self.certificate,
+            "-days", "2", "-subj", "/CN=TAVIQ test time stamps", "-addext", "extendedKeyUsage=critical,timeStamping",
+            check=True)
+        with open(self.file("serial"), "w") as f:
+            f.write("01\n")
+        with open(self.file("tsa.cnf"), "w") as f:
+            f.write(f"[tsa]\ndefault_tsa = here\n[here]\nserial = {self.file('serial')}\n"
+                    f"signer_cert = {self.certificate}\nsigner_key = {key}\nsigner_digest = sha256\n"
+                    "default_policy = 1.2.3.4.1\ndigests = sha256\naccuracy = secs:1\ness_cert_id_alg = sha256\n")
+        self.stamped = 0
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                with open(server.file("query.tsq"), "wb") as f:
+                    f.write(self.rfile.read(int(self.headers["Content-Length"])))
+                run("openssl", "ts", "-reply", "-config", server.file("tsa.cnf"), "-queryfile",
+                    server.file("query.tsq"), "-out", server.file("reply.tsr"), check=True)
+                with open(server.file("reply.tsr"), "rb") as f:
+                    reply = f.read()
+                server.stamped += 1
+                self.send_response(200)
+                self.send_header("Content-Type", "application/timestamp-reply")
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+            def log_message(self, *_):
+                pass
+
+        self.http = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.http.server_address[1]}/"
+        threading.Thread(target=self.http.serve_forever, daemon=True).start()
+
+    def file(self, name):
+        return os.path.join(self.folder, name)
+
+    def close(self):
+        self.http.shutdown()
+        self.http.server_close()
+
+
 def make_msi(output, **environment):
     env = {name: value for name, value in os.environ.items() if not name.startswith("TAVIQ_SIGNING_")}
     return run(*MAKE_MSI, "--version", VERSION, "--sign", "--output", output, env=dict(env, **environment))
 
 
-def verify(path, trusted):
-    return run("osslsigncode", "verify", "-CAfile", trusted, "-in", path)
+def verify(path, trusted, time_stamps=None):
+    return run("osslsigncode", "verify", "-CAfile", trusted, *(["-TSA-CAfile", time_stamps] if time_stamps else []),
+               "-in", path)
 
 
 def parts(msi, folder):
@@ -78,6 +132,24 @@ def test_signed_with_a_certificate_from_the_environment():
         assert missing.returncode != 0 and "TAVIQ_SIGNING_PASSWORD" in missing.stderr, missing.stderr
 
 
+def test_signed_and_time_stamped_by_the_server_the_environment_names():
+    with tempfile.TemporaryDirectory(prefix="taviq-signing-") as folder:
+        pkcs12, trusted = certificate(folder)
+        server = TimeStampingServer(folder)
+        try:
+            signed = os.path.join(folder, "signed.msi")
+            done = make_msi(signed, TAVIQ_SIGNING_PKCS12=pkcs12, TAVIQ_SIGNING_PASSWORD=PASSWORD,
+                            TAVIQ_SIGNING_TIMESTAMP_URL=server.url)
+            assert done.returncode == 0, done.stdout + done.stderr
+            assert server.stamped == 3, server.stamped
+            for path in (signed, *parts(signed, folder)):
+                checked = verify(path, trusted, server.certificate)
+                assert checked.returncode == 0 and "Timestamp Server Signature verification: ok" in checked.stdout, \
+                    (os.path.basename(path), checked.stdout[-2000:], checked.stderr[-2000:])
+        finally:
+            server.close()
+
+
 def test_without_a_certificate_the_installer_is_unsigned_and_says_so():
     with tempfile.TemporaryDirectory(prefix="taviq-signing-") as folder:
         _, trusted = certificate(folder)
@@ -91,4 +163,5 @@ def test_without_a_certificate_the_installer_is_unsigned_and_says_so():
 
 if __name__ == "__main__":
     main([test_signed_with_a_certificate_from_the_environment,
+          test_signed_and_time_stamped_by_the_server_the_environment_names,
           test_without_a_certificate_the_installer_is_unsigned_and_says_so])
