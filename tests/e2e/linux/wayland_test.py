@@ -36,18 +36,19 @@ class WaylandTest(ProgramTest):
 
     def test_the_window_keeps_its_frame_and_comes_forward_with_the_launcher_or_panel_token(self):
         process, item = self.started()
-        window = wait_until(lambda: self.view(TITLE))
-        self.assertIsNotNone(window, "no window")
+        self.assertTrue(wait_until(lambda: self.view(TITLE)), "no window")
+        # The compositor may list the window before its frame and size are agreed on: wait for the frame.
+        window = wait_until(lambda: (view := self.view(TITLE)) and view["border"] == "normal" and view)
+        self.assertTrue(window, "the window has no frame")
         self.assertEqual((window["window_rect"]["width"], window["window_rect"]["height"]), (1400, 860))
-        self.assertEqual(window["border"], "normal")
         for cycle in range(1, 4):
             with self.subTest(cycle=cycle):
                 self.session.sway("[app_id=\"^%s$\"] kill" % APP_ID)  # the compositor's close request
                 self.assertTrue(wait_until(lambda: self.view(TITLE) is None), "the window did not hide")
                 self.session.activate(item)
-                window = wait_until(lambda: self.view(TITLE))
-                self.assertIsNotNone(window, "the window did not come back")
-                self.assertEqual(window["border"], "normal", "the window came back without its frame")
+                self.assertTrue(wait_until(lambda: self.view(TITLE)), "the window did not come back")
+                window = wait_until(lambda: (view := self.view(TITLE)) and view["border"] == "normal" and view)
+                self.assertTrue(window, "the window came back without its frame")
         subprocess.run(["grim", os.path.join(os.getcwd(), "wayland-window.png")], env=self.session.env)
 
         other = self.session._spawn([sys.executable, os.path.join(HERE, "other_window.py"), OTHER])
