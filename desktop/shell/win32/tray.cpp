@@ -1,7 +1,5 @@
 #include "win32/tray.hpp"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
 #include "taviq/shell/image_scaling.hpp"
@@ -29,16 +27,16 @@ NOTIFYICONDATAW icon_data(HWND window) {
     return data;
 }
 
-TrayEvent click(MouseButton button, ButtonState state) {
-    return TrayEvent{TrayEvent::Kind::Click, button, state};
-}
-
 }  // namespace
 
-TrayIcon::TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu)
-    : app_(app), options_(std::move(options)), menu_(std::move(menu)) {}
+TrayIcon::TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, TraySystem system)
+    : app_(app),
+      options_(std::move(options)),
+      menu_(std::move(menu)),
+      system_(std::move(system)),
+      notices_(options_.menu_on_left_click) {}
 
-Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options) {
+Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options, TraySystem system) {
     if (options.icon == nullptr)
         return failure("the tray icon has no image");
     std::unique_ptr<PopupMenu> menu;
@@ -51,7 +49,7 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
             return std::unexpected(popup.error());
         menu = std::move(*popup);
     }
-    std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu)));
+    std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu), std::move(system)));
 
     register_window_class(window_class, procedure);
     // A real top-level window, never shown: a message-only window would not receive the
@@ -61,15 +59,13 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
     if (window == nullptr)
         return std::unexpected(system_error("could not create the tray's window"));
     tray->window_.reset(window);
-    // The notification area shows small icons, at the scale of the monitor it is on.
-    const UINT dpi = GetDpiForWindow(window);
-    auto icon = icon_from_image(
-        scaled_image(*tray->options_.icon, static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CXSMICON, dpi)),
-                     static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CYSMICON, dpi))));
-    if (!icon)
-        return std::unexpected(icon.error());
-    tray->icon_ = std::move(*icon);
+    if (auto made = tray->make_icon(tray->system_.dpi_of(window)); !made)
+        return std::unexpected(made.error());
     tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+    // A copy run as administrator hears nothing from a desktop shell of lower integrity unless it
+    // lets the message in; without it the icon would be lost for good when the shell restarts.
+    if (tray->taskbar_created_ != 0)
+        tray->system_.allow_message(window, tray->taskbar_created_, MSGFLT_ALLOW, nullptr);
     // At log-on the notification area may not be there yet: the program starts all the same and
     // the icon comes once the area takes it.
     tray->add_or_retry();
@@ -80,19 +76,37 @@ TrayIcon::~TrayIcon() {
     if (!window_)
         return;
     NOTIFYICONDATAW data = icon_data(window_.get());
-    Shell_NotifyIconW(NIM_DELETE, &data);
+    system_.notify(NIM_DELETE, &data);
+}
+
+Result<> TrayIcon::make_icon(UINT dpi) {
+    // The notification area shows small icons, at the scale of the display it is on.
+    auto icon = icon_from_image(
+        scaled_image(*options_.icon, static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CXSMICON, dpi)),
+                     static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CYSMICON, dpi))));
+    if (!icon)
+        return std::unexpected(icon.error());
+    icon_ = std::move(*icon);
+    return {};
 }
 
 bool TrayIcon::add() {
     NOTIFYICONDATAW data = icon_data(window_.get());
-    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    // At version 4 the area shows the plain tooltip only when asked to.
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     data.uCallbackMessage = callback_message;
     data.hIcon = icon_.get();
     const std::wstring tip = to_wide_lossy(options_.tooltip);
     std::copy_n(tip.begin(), std::min(tip.size(), std::size(data.szTip) - 1), data.szTip);
     // "TaskbarCreated" may also come while the area still has the icon (any program can broadcast
     // it): an icon that is there already counts as added.
-    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE || Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+    if (system_.notify(NIM_ADD, &data) == FALSE && system_.notify(NIM_MODIFY, &data) == FALSE)
+        return false;
+    // An icon the area adds speaks version 0 until told otherwise, each time it is added: only at
+    // version 4 does it tell a keyboard's choice and its menu key, with the point where it is.
+    data.uVersion = NOTIFYICON_VERSION_4;
+    system_.notify(NIM_SETVERSION, &data);
+    return true;
 }
 
 void TrayIcon::add_or_retry() {
@@ -118,23 +132,37 @@ LRESULT CALLBACK TrayIcon::procedure(HWND window, UINT message, WPARAM wparam, L
 
 LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == taskbar_created_ && taskbar_created_ != 0) {
-        // The notification area was made anew (the desktop's shell started or restarted) and has
-        // forgotten the icon, or never had it.
+        // The notification area was made anew (the desktop's shell started or restarted, also after
+        // the display's scale changed) and has forgotten the icon, or never had it.
+        // An image that cannot be drawn anew leaves the one there is.
+        (void)make_icon(system_.dpi_of(window_.get()));
         refusals_ = 0;
         add_or_retry();
         return 0;
     }
     switch (message) {
-        case callback_message:
-            // Without NIM_SETVERSION the icon reports the plain mouse message in lParam.
-            on_mouse(static_cast<UINT>(lparam));
-            return 0;
         case WM_COMMAND:
             if (HIWORD(wparam) == 0 && menu_ && options_.on_menu_event) {
                 if (const auto id = menu_->id_of(LOWORD(wparam)))
                     options_.on_menu_event(app_, *id);
             }
             return 0;
+        case callback_message:
+            // The notice in lParam's low word; at version 4 the anchor point in wParam, in screen
+            // coordinates.
+            on_notice(LOWORD(lparam),
+                      POINT{static_cast<short>(LOWORD(wparam)), static_cast<short>(HIWORD(wparam))});
+            return 0;
+        case WM_DPICHANGED: {
+            // The scale changed: the same icon, drawn anew at the new size.
+            if (make_icon(LOWORD(wparam))) {
+                NOTIFYICONDATAW data = icon_data(window_.get());
+                data.uFlags = NIF_ICON;
+                data.hIcon = icon_.get();
+                system_.notify(NIM_MODIFY, &data);
+            }
+            return 0;
+        }
         case WM_TIMER:
             if (wparam == add_timer)
                 add_or_retry();
@@ -164,62 +192,50 @@ void TrayIcon::report(const TrayEvent& event) {
         options_.on_tray_event(app_, event);
 }
 
-void TrayIcon::on_mouse(UINT mouse_message) {
-    switch (mouse_message) {
-        case WM_MOUSEMOVE:
-            if (!pointer_inside_) {
-                pointer_inside_ = true;
-                SetTimer(window_.get(), leave_timer, leave_check_ms, nullptr);
-                report(TrayEvent{TrayEvent::Kind::Enter});
-            }
-            report(TrayEvent{TrayEvent::Kind::Move});
-            break;
-        case WM_LBUTTONDOWN:
-            report(click(MouseButton::Left, ButtonState::Pressed));
-            break;
-        case WM_RBUTTONDOWN:
-            report(click(MouseButton::Right, ButtonState::Pressed));
-            break;
-        case WM_MBUTTONDOWN:
-            report(click(MouseButton::Middle, ButtonState::Pressed));
-            break;
-        case WM_LBUTTONUP:
-            report(click(MouseButton::Left, ButtonState::Released));
-            if (options_.menu_on_left_click == MenuOnLeftClick::Yes)
-                show_menu();
-            break;
-        case WM_RBUTTONUP:
-            report(click(MouseButton::Right, ButtonState::Released));
-            show_menu();
-            break;
-        case WM_MBUTTONUP:
-            report(click(MouseButton::Middle, ButtonState::Released));
-            break;
-        case WM_LBUTTONDBLCLK:
-            report(TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left});
-            break;
-        case WM_RBUTTONDBLCLK:
-            report(TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Right});
-            break;
-        case WM_MBUTTONDBLCLK:
-            report(TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Middle});
-            break;
-        default:
-            break;
+void TrayIcon::on_notice(UINT notice, POINT anchor) {
+    if (notice == WM_MOUSEMOVE) {
+        if (!pointer_inside_) {
+            pointer_inside_ = true;
+            SetTimer(window_.get(), leave_timer, leave_check_ms, nullptr);
+            report(TrayEvent{TrayEvent::Kind::Enter});
+        }
+        report(TrayEvent{TrayEvent::Kind::Move});
+        return;
+    }
+    const TrayReaction reaction = notices_.react(notice);
+    if (reaction.event)
+        report(*reaction.event);
+    if (reaction.menu == TrayReaction::Menu::AtCursor) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        show_menu(cursor);
+    } else if (reaction.menu == TrayReaction::Menu::AtAnchor) {
+        show_menu(anchor);
     }
 }
 
-void TrayIcon::show_menu() {
-    if (!menu_)
+void TrayIcon::show_menu(POINT at) {
+    // The area's own notice of a click may come while the click's menu is open.
+    if (!menu_ || menu_open_)
         return;
-    POINT cursor{};
-    GetCursorPos(&cursor);
     // The menu closes when the user clicks elsewhere only if its owner is the foreground window.
     SetForegroundWindow(window_.get());
-    TrackPopupMenuEx(menu_->handle(), TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, cursor.x, cursor.y, window_.get(),
-                     nullptr);
+    menu_open_ = true;
+    const UINT chosen =
+        static_cast<UINT>(TrackPopupMenuEx(menu_->handle(), TPM_RIGHTBUTTON | TPM_BOTTOMALIGN | TPM_RETURNCMD,
+                                           at.x, at.y, window_.get(), nullptr));
+    menu_open_ = false;
+    if (chosen != 0) {
+        // Carried out from the message loop, as the menu itself would post it.
+        PostMessageW(window_.get(), WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+        return;
+    }
     // Lets the next click on the icon open the menu again at once.
     PostMessageW(window_.get(), WM_NULL, 0, 0);
+    // Closed without a choice (Esc, or a click elsewhere): the keyboard goes back to the
+    // notification area, where it was when the menu was opened from the keyboard.
+    NOTIFYICONDATAW data = icon_data(window_.get());
+    system_.notify(NIM_SETFOCUS, &data);
 }
 
 }  // namespace taviq::shell::win32

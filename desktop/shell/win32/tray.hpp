@@ -2,42 +2,59 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include <functional>
 #include <memory>
 
 #include "taviq/shell/tray.hpp"
 #include "win32/handles.hpp"
 #include "win32/tray_menu.hpp"
+#include "win32/tray_notices.hpp"
 
 namespace taviq::shell::win32 {
+
+// What the tray asks of the system, apart so that a test can stand in for the notification area
+// and the display scale.
+struct TraySystem {
+    std::function<BOOL(DWORD, NOTIFYICONDATAW*)> notify = Shell_NotifyIconW;
+    std::function<BOOL(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT)> allow_message = ChangeWindowMessageFilterEx;
+    std::function<UINT(HWND)> dpi_of = GetDpiForWindow;
+};
 
 // The icon in the notification area, with its popup menu. Its messages arrive at a hidden window
 // of its own.
 class TrayIcon {
 public:
-    static Result<std::unique_ptr<TrayIcon>> create(App& app, TrayOptions options);
+    static Result<std::unique_ptr<TrayIcon>> create(App& app, TrayOptions options, TraySystem system = {});
     ~TrayIcon();
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
 private:
-    TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu);
+    TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, TraySystem system);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+    // The image at the notification area's small-icon size for this scale.
+    Result<> make_icon(UINT dpi);
     bool add();
     // Adds the icon, or tries again later while the notification area refuses it.
     void add_or_retry();
     void report(const TrayEvent& event);
-    void on_mouse(UINT mouse_message);
-    void show_menu();
+    void on_notice(UINT notice, POINT anchor);
+    void show_menu(POINT at);
 
     App& app_;
     TrayOptions options_;
     std::unique_ptr<PopupMenu> menu_;
+    TraySystem system_;
+    TrayNotices notices_;
     IconHandle icon_;
     WindowHandle window_;
     UINT taskbar_created_ = 0;
     unsigned refusals_ = 0;
     bool pointer_inside_ = false;
+    bool menu_open_ = false;
 };
 
 }  // namespace taviq::shell::win32

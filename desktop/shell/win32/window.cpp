@@ -184,7 +184,14 @@ LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             if (web_view_)
                 web_view_->focus();
             return 0;
+        case WM_MOVING:
+            if (web_view_)
+                web_view_->parent_moved();
+            return DefWindowProcW(window_, message, wparam, lparam);
         case WM_MOVE:
+            if (web_view_)
+                web_view_->parent_moved();
+            [[fallthrough]];
         case WM_ACTIVATE:
         case WM_DESTROY: {
             WindowEvent event(WindowEvent::Kind::Other);

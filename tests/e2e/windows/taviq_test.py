@@ -1,5 +1,6 @@
 """taviq.exe itself under Wine, on the stand-in WebView2 runtime: its window, its tray, a second
-start, Quit and Restart, a web view that fails late, and the window at two display scales."""
+start, Quit and Restart, a profile still held by the copy before, a web view that fails late, and
+the window at two display scales."""
 
 import os
 import re
@@ -15,6 +16,8 @@ RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
 CALLBACK = "0x8001"  # the tray icon's callback message
 WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE, SC_MINIMIZE = "0x10", "0x112", "0xF060", "0xF020"
 WM_LBUTTONUP = "0x202"
+NIN_SELECT, NIN_KEYSELECT = 0x400, 0x401
+BUSY = "0x800700AA"  # HRESULT_FROM_WIN32(ERROR_BUSY): the requested resource is in use
 
 
 class Taviq(Wine):
@@ -65,6 +68,30 @@ def test_window_is_the_room_and_a_close_request_hides_it():
         assert re.search(r"^user-data-folder\t.*\\AppData\\Local\\com\.orenvaltis\.taviq\texists$", journal, re.M)
 
 
+def test_the_keyboard_on_the_icon_or_a_selection_brings_back_the_hidden_window():
+    with Taviq() as wine:
+        taviq = wine.start(EXE, "--hidden")
+        wine.main_window(visible=False)
+        wine.until(lambda: wine.run(PROBE, "tray-icon", "exists") == "present", what="tray icon")
+        # At version 4: the anchor point in wParam, the notice and the icon's id in lParam.
+        for notice in (NIN_KEYSELECT, NIN_SELECT):
+            wine.run(PROBE, "post", "taviq-tray", CALLBACK, str(1100 << 16 | 1500), str(1 << 16 | notice))
+            wine.main_window(visible=True)
+            wine.run(PROBE, "post", "taviq-window", WM_CLOSE, "0", "0")
+            wine.main_window(visible=False)
+        assert taviq.alive()
+
+
+def test_moving_the_window_tells_the_web_view():
+    with Taviq() as wine:
+        wine.start(EXE)
+        wine.main_window(visible=True)
+        wine.stand_in.journal.wait("navigation-starting", ".*taviqapp.*", timeout=40)
+        begin = len(wine.stand_in.journal.lines())
+        assert wine.run(PROBE, "move", "taviq-window", "150", "120") == "frame=150,120"
+        wine.stand_in.journal.wait("parent-moved", start=begin)
+
+
 def test_second_start_brings_back_a_hidden_window_and_gives_way():
     with Taviq() as wine:
         taviq = wine.start(EXE, "--hidden")
@@ -100,6 +127,26 @@ def test_restart_leaves_one_new_process_with_the_same_arguments():
         assert not wine.main_window()["visible"]
         running = wine.until(lambda: wine.running("taviq.exe"), what="new process")
         assert len(running) == 1 and running[0][1:] == ["--hidden", "two words"], running
+
+
+def test_restart_waits_for_the_profile_that_the_old_copy_still_holds():
+    with Taviq() as wine:
+        # The old copy's browser process keeps the profile folder a second and a half after it ended.
+        wine.env["TAVIQ_STAND_IN_LINGER"] = "1500"
+        taviq = wine.start(EXE)
+        wine.main_window(visible=True)
+        journal = wine.stand_in.journal
+        journal.wait("navigation-starting", ".*taviqapp.*", timeout=40)
+        old = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
+        begin = len(journal.lines())
+        wine.choose_from_tray(PROBE, 3)
+        assert taviq.wait(30) == 0
+        wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
+        journal.wait("navigation-starting", ".*taviqapp.*", "proceeded", start=begin, timeout=30)
+        outcomes = [entry[1] for entry in journal.lines()[begin:] if entry[0] == "environment-completed"]
+        assert outcomes[0] == BUSY and outcomes[-1] == "S_OK" and set(outcomes[:-1]) == {BUSY}, outcomes
+        assert wine.main_window()["visible"]
+        assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
 
 
 def test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy():
@@ -212,8 +259,11 @@ def test_a_notification_area_that_is_not_ready_leaves_the_program_running():
 
 
 TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
+         test_the_keyboard_on_the_icon_or_a_selection_brings_back_the_hidden_window,
+         test_moving_the_window_tells_the_web_view,
          test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
          test_restart_leaves_one_new_process_with_the_same_arguments,
+         test_restart_waits_for_the_profile_that_the_old_copy_still_holds,
          test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,
          test_restart_that_cannot_start_a_copy_keeps_this_one,
          test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown, test_the_window_follows_the_display_scale,

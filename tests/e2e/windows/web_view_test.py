@@ -343,7 +343,10 @@ def test_missing_runtime_shows_the_dialog_and_fails():
         # Dismissed with the close button. (Wine's task dialog ignores Esc unless it has a Cancel
         # button; Esc and the close button both rest on TDF_ALLOW_DIALOG_CANCELLATION.)
         wine.run(WINDOW_TOOL, "close", "Error")
+        closed = time.monotonic()
         assert program.wait(20) != 0
+        # No runtime is no reason to try again: the start-up ends at once.
+        assert time.monotonic() - closed < 8, time.monotonic() - closed
         time.sleep(0.5)
         while not program.lines.empty():
             program.seen.append(program.lines.get())
@@ -351,17 +354,41 @@ def test_missing_runtime_shows_the_dialog_and_fails():
         assert stand_in.journal.lines() == []
 
 
-def test_a_runtime_that_fails_to_start_ends_the_start_up():
+BUSY = "0x800700AA"  # HRESULT_FROM_WIN32(ERROR_BUSY): the requested resource is in use
+
+
+def completions(stand_in, step):
+    return [entry[1] for entry in stand_in.journal.lines() if entry[0] == f"{step}-completed"]
+
+
+def test_a_creation_refused_for_a_busy_profile_is_made_again():
+    for step in ("environment", "controller"):
+        with Wine() as wine:
+            wine.env.update(TAVIQ_STAND_IN_FAIL=step, TAVIQ_STAND_IN_FAIL_TIMES="2", TAVIQ_STAND_IN_FAIL_WITH=BUSY)
+            stand_in, program = start(wine)
+            assert completions(stand_in, step) == [BUSY, BUSY, "S_OK"], (step, stand_in.journal.lines())
+            assert [entry for entry in stand_in.journal.lines() if entry[0] == "navigate"] == \
+                [["navigate", START, "visible"]], step
+            assert visibility(wine) == "visible" and program.alive(), step
+
+
+def test_a_runtime_that_keeps_failing_ends_the_start_up_after_ten_seconds():
     for step in ("environment", "controller"):
         with Wine() as wine:
             wine.env["TAVIQ_STAND_IN_FAIL"] = step
             stand_in, program = start(wine, wait=False)
-            assert program.wait(40) != 0, step
+            stand_in.journal.wait(f"{step}-completed", "0x80004005", timeout=40)
+            failed_first = time.monotonic()
+            assert program.wait(60) == 1, step
+            waited = time.monotonic() - failed_first
+            assert 9.5 <= waited < 30, (step, waited)
             time.sleep(0.5)
             while not program.lines.empty():
                 program.seen.append(program.lines.get())
             assert program.seen == ["Failed to setup app: the WebView2 web view could not be created (0x80004005)"], \
                 (step, program.seen)
+            # The first attempt and six more, a quarter of a second apart at first, doubling.
+            assert completions(stand_in, step) == ["0x80004005"] * 7, (step, stand_in.journal.lines())
             assert not [entry for entry in stand_in.journal.lines() if entry[0] == "navigate"], step
 
 
@@ -372,8 +399,8 @@ TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_po
          test_the_web_view_is_told_when_it_is_out_of_sight_and_a_stale_hidden_page_sleeps,
          test_a_runtime_that_cannot_or_will_not_suspend_the_page_is_asked_once_or_not_at_all,
          test_hidden_start_loads_the_page_without_showing_the_window, test_keyboard_focus_goes_to_the_page,
-         test_missing_runtime_shows_the_dialog_and_fails,
-         test_a_runtime_that_fails_to_start_ends_the_start_up]
+         test_missing_runtime_shows_the_dialog_and_fails, test_a_creation_refused_for_a_busy_profile_is_made_again,
+         test_a_runtime_that_keeps_failing_ends_the_start_up_after_ten_seconds]
 
 if __name__ == "__main__":
     main(TESTS)

@@ -1,6 +1,7 @@
 // Sends the messages a test needs to another process's windows and prints what it finds, one line.
 //   probe window CLASS|- [TITLE]        visible=0|1 iconic=0|1 title=... client=WxH pid=N frame=L,T,R,B hwnd=N
 //   probe resize CLASS WIDTH HEIGHT     asks for that frame size; prints the client size it got
+//   probe move CLASS LEFT TOP           moves the window's frame there; prints where it is
 //   probe copydata LAYOUT PIECE...      sends the pieces to the receiving window, joined by NUL
 //                                       (layout 0x607) or "|" (any other layout); prints the result
 //   probe hold-mutex NAME MILLISECONDS  holds the named mutex for a while ("holding" on stderr)
@@ -111,6 +112,17 @@ int wmain(int argc, wchar_t** argv) {
         RECT client{};
         GetClientRect(window, &client);
         std::printf("client=%ldx%ld\n", client.right, client.bottom);
+        return 0;
+    }
+    if (command == L"move" && argc >= 5) {
+        HWND window = FindWindowW(argv[2], nullptr);
+        if (window == nullptr)
+            return fail("no-window");
+        SetWindowPos(window, nullptr, static_cast<int>(number(argv[3])), static_cast<int>(number(argv[4])), 0,
+                     0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        std::printf("frame=%ld,%ld\n", frame.left, frame.top);
         return 0;
     }
     if (command == L"copydata" && argc >= 3) {

@@ -1,4 +1,5 @@
-"""The tray icon in Wine's notification area: tooltip, clicks, the menu and TaskbarCreated."""
+"""The tray icon in Wine's notification area: tooltip, clicks, the keyboard, the menu and TaskbarCreated;
+and the tray's own tests on a stand-in notification area."""
 
 import os
 import re
@@ -9,9 +10,15 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e", "windows"))
 from harness import Wine, main  # noqa: E402
 
-HOST, PROBE = sys.argv[1], sys.argv[2]
+HOST, PROBE, TRAY_TESTS = sys.argv[1], sys.argv[2], sys.argv[3]
 CALLBACK = "0x8001"  # the icon's callback message, WM_APP + 1
 WM_RBUTTONUP = "0x205"
+WM_CONTEXTMENU, NIN_KEYSELECT = 0x7B, 0x401
+
+
+def notice(message, x, y):
+    """A notice of the icon at version 4: (wParam, lParam) with the anchor point and the icon's id 1."""
+    return str(y << 16 | x), str(1 << 16 | message)
 MENU_IDS = ["room", "lees", "boot", "restart", "quit"]
 
 
@@ -126,8 +133,60 @@ def test_icon_comes_back_after_taskbar_created():
         assert host.alive()
 
 
+def test_a_real_click_is_one_click_though_the_area_follows_it_with_its_own_notice():
+    # At version 4 the area follows a left release with NIN_SELECT and a right one with WM_CONTEXTMENU.
+    with Wine() as wine:
+        host = wine.start(HOST)
+        host.expect(r"^ready")
+        x, y = icon_point(wine)
+        pointer(wine, x, y, "click", "1")
+        host.expect(r"^tray click left released$")
+        pointer(wine, x, y, "click", "3")
+        host.expect(r"^tray click right released$")
+        frame(wine, "#32768")
+        subprocess.run(["xdotool", "key", "Escape"], env=wine.env)
+        wine.until(lambda: not wine.run(PROBE, "window", "#32768").startswith("visible=1"), what="menu closed")
+        time.sleep(1.5)
+        assert not wine.run(PROBE, "window", "#32768").startswith("visible=1"), "a second menu"
+        while not host.lines.empty():
+            host.seen.append(host.lines.get())
+        assert [line for line in host.seen if line.endswith("released")] == \
+            ["tray click left released", "tray click right released"], host.seen
+
+
+def test_the_keyboard_chooses_the_icon_and_opens_its_menu_at_the_icon():
+    with Wine() as wine:
+        host = wine.start(HOST)
+        host.expect(r"^ready")
+        # Enter or Space on the icon: its left click.
+        wine.run(PROBE, "post", "taviq-tray", CALLBACK, *notice(NIN_KEYSELECT, 1500, 1100))
+        host.expect(r"^tray click left released$")
+        # The menu key: the menu at the icon's anchor point, far from the pointer.
+        pointer(wine, 200, 200)
+        wine.run(PROBE, "post", "taviq-tray", CALLBACK, *notice(WM_CONTEXTMENU, 1500, 1100))
+        left, top, _, bottom = frame(wine, "#32768")
+        assert (left, bottom) == (1500, 1100), (left, bottom)
+        # Keys reach the menu under Xvfb once the pointer is over it.
+        pointer(wine, left + 15, top + 10)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "Escape"], env=wine.env)
+        wine.until(lambda: not wine.run(PROBE, "window", "#32768").startswith("visible=1"), what="menu closed")
+        assert host.alive()
+
+
+def test_the_tray_keeps_the_notification_area_s_rules():
+    # Version 4 after every add, TaskbarCreated let in first, the icon drawn anew at a new scale, the
+    # keyboard given back after a menu closed without a choice: on a stand-in notification area.
+    with Wine() as wine:
+        done = subprocess.run(["wine", TRAY_TESTS], env=wine.env, capture_output=True, text=True, timeout=120)
+        assert done.returncode == 0, done.stdout[-4000:] + done.stderr[-2000:]
+
+
 if __name__ == "__main__":
     main([test_icon_shows_its_tooltip_and_reports_real_clicks,
           test_every_mouse_message_of_the_icon_reaches_the_handler_as_its_event,
           test_right_release_opens_the_menu_at_the_cursor_and_entries_dispatch_their_ids,
-          test_icon_comes_back_after_taskbar_created])
+          test_icon_comes_back_after_taskbar_created,
+          test_a_real_click_is_one_click_though_the_area_follows_it_with_its_own_notice,
+          test_the_keyboard_chooses_the_icon_and_opens_its_menu_at_the_icon,
+          test_the_tray_keeps_the_notification_area_s_rules])

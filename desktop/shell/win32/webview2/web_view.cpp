@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "taviq/shell/assets.hpp"
+#include "taviq/shell/creation_retry.hpp"
 #include "taviq/shell/web_view_policy.hpp"
 #include "win32/webview2/com_object.hpp"
 #include "win32/webview2/com_ptr.hpp"
 #include "win32/webview2/core_web_view2.hpp"
 #include "win32/webview2/environment_options.hpp"
 #include "win32/webview2/event_registration.hpp"
+#include "win32/webview2/one_shot_timer.hpp"
 #include "win32/webview2/page_recovery.hpp"
 #include "win32/webview2/runtime_discovery.hpp"
 #include "win32/webview2/runtime_missing_dialog.hpp"
@@ -69,6 +71,9 @@ struct ViewState {
     RuntimeKind runtime_kind{};
     std::wstring user_data_folder;
     std::wstring browser_arguments;
+    // Failed attempts in a row to create the view, and the wait before the next one.
+    unsigned creation_failures = 0;
+    std::unique_ptr<OneShotTimer> creation_timer;
 
     std::unique_ptr<PageRecovery> recovery;
     // The last web page the view went to, where a new view starts when the old one is lost.
@@ -119,9 +124,35 @@ HRESULT run(ICoreWebView2& core, const ViewState::Pending& request) {
                                                             : core.Navigate(request.text.c_str());
 }
 
-// The creation runs after `create` has returned: its failure goes to the hook, once.
-void creation_failed(ViewState& state, HRESULT result) {
-    if (auto failed = std::exchange(state.hooks.on_creation_failed, nullptr))
+// The view as it stands goes: its events, its controller and its environment.
+void let_go(ViewState& state) {
+    state.detach();
+    if (state.controller)
+        state.controller->Close();
+    state.controller = {};
+    state.core = {};
+    state.suspendable = {};
+    state.environment = {};
+}
+
+void start_creation(const std::shared_ptr<ViewState>& state);
+
+// A failed creation is made again from a new environment for a while: the runtime refuses a
+// profile folder that the browser processes of a copy that has just ended still hold ("the
+// requested resource is in use", or "invalid state"), and they let it go within moments. Then the
+// failure goes to the hook, once.
+void creation_failed(const std::shared_ptr<ViewState>& state, HRESULT result) {
+    let_go(*state);
+    if (const auto wait = creation_retry_delay(++state->creation_failures)) {
+        std::weak_ptr<ViewState> weak = state;
+        const bool waiting = state->creation_timer && state->creation_timer->start(*wait, [weak] {
+            if (const auto view = weak.lock())
+                start_creation(view);
+        });
+        if (waiting)
+            return;
+    }
+    if (auto failed = std::exchange(state->hooks.on_creation_failed, nullptr))
         failed(Error{"the WebView2 web view could not be created (" + hresult_text(result) + ")"});
 }
 
@@ -246,6 +277,7 @@ HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebV
         return result;
     for (const auto& request : std::exchange(state->pending, {}))
         run(*state->core.get(), request);
+    state->creation_failures = 0;
     return S_OK;
 }
 
@@ -260,7 +292,7 @@ HRESULT on_environment_created(const std::shared_ptr<ViewState>& state, ICoreWeb
             if (SUCCEEDED(result) && controller)
                 result = on_controller_created(view, controller);
             if (FAILED(result) || !controller)
-                creation_failed(*view, FAILED(result) ? result : E_NOINTERFACE);
+                creation_failed(view, FAILED(result) ? result : E_NOINTERFACE);
             return S_OK;
         });
     return environment->CreateCoreWebView2Controller(state->parent, created.get());
@@ -276,7 +308,7 @@ HRESULT start_environment(const std::shared_ptr<ViewState>& state) {
             if (SUCCEEDED(result) && environment)
                 result = on_environment_created(view, environment);
             if (FAILED(result) || !environment)
-                creation_failed(*view, FAILED(result) ? result : E_NOINTERFACE);
+                creation_failed(view, FAILED(result) ? result : E_NOINTERFACE);
             return S_OK;
         });
     const auto options = make_environment_options(state->browser_arguments);
@@ -285,30 +317,29 @@ HRESULT start_environment(const std::shared_ptr<ViewState>& state) {
                                      folder.empty() ? nullptr : folder.c_str(), options.get(), created.get());
 }
 
+void start_creation(const std::shared_ptr<ViewState>& state) {
+    if (HRESULT result = start_environment(state); FAILED(result))
+        creation_failed(state, result);
+}
+
 // The browser process is gone and every view of it: a new environment on the same profile and
 // arguments, and a new view with the same hooks, on `page` or back on the page it showed.
 void recreate(const std::shared_ptr<ViewState>& state, std::optional<url::Url> page) {
     if (page)
         state->page = std::move(page);
-    state->detach();
-    if (state->controller)
-        state->controller->Close();
-    state->controller = {};
-    state->core = {};
-    state->suspendable = {};
-    state->environment = {};
+    let_go(*state);
     if (state->page) {
         if (auto address = to_wide(state->page->serialize()))
             state->first_address = std::move(*address);
     }
-    if (HRESULT result = start_environment(state); FAILED(result))
-        creation_failed(*state, result);
+    start_creation(state);
 }
 
 class RuntimeWebView final : public WebView {
 public:
     explicit RuntimeWebView(std::shared_ptr<ViewState> state) : state_(std::move(state)) {}
     ~RuntimeWebView() override {
+        state_->creation_timer.reset();
         state_->detach();
         if (state_->controller)
             state_->controller->Close();
@@ -350,6 +381,11 @@ public:
             return;
         auto done = make_callback<ICoreWebView2TrySuspendCompletedHandler>([](HRESULT, BOOL) { return S_OK; });
         state_->suspendable->TrySuspend(done.get());
+    }
+
+    void parent_moved() override {
+        if (state_->controller)
+            state_->controller->NotifyParentWindowPositionChanged();
     }
 
 private:
@@ -422,9 +458,10 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const System& syst
                                                                          recreate(view, std::move(page));
                                                                  },
                                                              });
-    const HRESULT result = start_environment(state);
-    if (FAILED(result))
-        return failure("the WebView2 Runtime could not start (" + hresult_text(result) + ")");
+    state->creation_timer = std::make_unique<OneShotTimer>();
+
+    // From here on a failure comes after `create` has returned, as a failed asynchronous step does.
+    start_creation(state);
     return std::make_unique<RuntimeWebView>(std::move(state));
 }
 

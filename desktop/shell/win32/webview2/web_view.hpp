@@ -26,7 +26,8 @@ struct WebViewSettings {
 struct WebViewHooks {
     NavigationHook on_navigation;
     NewWindowHook on_new_window;
-    // The view could not be made after `create` had returned; called once, from the runtime's callback.
+    // The view could not be made after `create` had returned, even when tried again for a while;
+    // called once, from the runtime's callback or the wait before the next attempt.
     std::function<void(Error)> on_creation_failed;
 };
 
@@ -58,6 +59,10 @@ public:
     // Asks the runtime to put the hidden page to sleep; it refuses by itself where the page cannot
     // sleep, and a refusal stands. A runtime too old to suspend a page is not asked.
     virtual void try_suspend() = 0;
+    // The parent window moved on the screen (WM_MOVE, WM_MOVING): the runtime places what it shows
+    // in windows of its own (a select's list, a date picker, the input method's window) and tells
+    // assistive tools where the page is.
+    virtual void parent_moved() = 0;
 };
 
 }  // namespace taviq::shell::win32

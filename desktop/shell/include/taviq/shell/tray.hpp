@@ -40,6 +40,8 @@ struct TrayEvent {
     Kind kind = Kind::Click;
     MouseButton button = MouseButton::Left;     // Click and DoubleClick
     ButtonState state = ButtonState::Released;  // Click
+
+    bool operator==(const TrayEvent&) const = default;
 };
 
 using MenuEventHandler = std::function<void(App&, std::string_view id)>;

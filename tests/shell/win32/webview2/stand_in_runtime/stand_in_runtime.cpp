@@ -3,10 +3,18 @@
 // every request in the journal, and on a test's command raises the page's events, recording how
 // the program answered them. Completions and events arrive later, from the UI thread's message loop.
 //
+// As the runtime's browser process does, an environment holds its profile folder (a lock file in
+// the folder's EBWebView) for as long as its process runs and a moment after: msedgewebview2.exe
+// beside the runtime's folders keeps it TAVIQ_STAND_IN_LINGER milliseconds (1000 unless set) after
+// the process has ended. Meanwhile an environment of another process on that folder reports
+// HRESULT_FROM_WIN32(ERROR_BUSY), 0x800700AA.
+//
 // Environment: TAVIQ_STAND_IN_JOURNAL (the journal), TAVIQ_STAND_IN_COMMANDS (the command file),
-// TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports E_FAIL),
-// TAVIQ_STAND_IN_HOLD ("controller": the controller's completion waits for the command
-// complete-controller), TAVIQ_STAND_IN_NETWORK (when set, every navigation completes: an http
+// TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports
+// TAVIQ_STAND_IN_FAIL_WITH, E_FAIL unless set, for the process's first TAVIQ_STAND_IN_FAIL_TIMES
+// attempts, or every one when that is not set), TAVIQ_STAND_IN_HOLD ("controller": the process's
+// first controller completion waits for the command complete-controller), TAVIQ_STAND_IN_LINGER,
+// TAVIQ_STAND_IN_NETWORK (when set, every navigation completes: an http
 // address on 127.0.0.1 is fetched from its server, an https one is taken to present a certificate
 // the stand-in refuses, any other host is not found, and a page that needs no network loads; a
 // failed one shows the runtime's own error page unless the program turned it off),
@@ -18,6 +26,7 @@
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
 //   target-version TEXT | options2 E_NOINTERFACE|unexpected | create-controller visible|hidden
+//   environment-completed S_OK|HRESULT | controller-completed S_OK|HRESULT | parent-moved
 //   add EVENT | remove EVENT known|unknown | filter URI CONTEXT | bounds L,T,R,B | controller-visible 0|1
 //   move-focus REASON (0 programmatic, 1 next, 2 previous) | close
 //   navigate URI visible|hidden | script TEXT visible|hidden   (the parent window's state at the call)
@@ -44,6 +53,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <deque>
 #include <functional>
 #include <map>
@@ -93,16 +103,102 @@ bool variable_is(const wchar_t* name, std::wstring_view step) {
     return length > 0 && length < std::size(value) && step == value;
 }
 
-// TAVIQ_STAND_IN_FAIL names the creation step whose completion reports E_FAIL: "environment" or
-// "controller", as a runtime that cannot start its browser does.
-bool fails(std::wstring_view step) {
-    return variable_is(L"TAVIQ_STAND_IN_FAIL", step);
+std::optional<unsigned long> number_variable(const wchar_t* name) {
+    wchar_t value[32];
+    const DWORD length = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
+    if (length == 0 || length >= std::size(value))
+        return std::nullopt;
+    return std::wcstoul(value, nullptr, 0);
 }
 
-// The controller's completion, while TAVIQ_STAND_IN_HOLD=controller keeps it back.
+std::wstring hresult_text(HRESULT result) {
+    wchar_t text[16];
+    swprintf(text, std::size(text), L"0x%08lX", static_cast<unsigned long>(result));
+    return result == S_OK ? L"S_OK" : text;
+}
+
+// How the attempt at a creation step ("environment" or "controller") ends, counting the attempts:
+// TAVIQ_STAND_IN_FAIL names the step that fails, as a runtime that cannot start its browser does.
+HRESULT attempt(std::wstring_view step, unsigned& attempts) {
+    ++attempts;
+    if (!variable_is(L"TAVIQ_STAND_IN_FAIL", step))
+        return S_OK;
+    if (const auto times = number_variable(L"TAVIQ_STAND_IN_FAIL_TIMES"); times && attempts > *times)
+        return S_OK;
+    return static_cast<HRESULT>(number_variable(L"TAVIQ_STAND_IN_FAIL_WITH").value_or(E_FAIL));
+}
+
+// The controller's completion, while TAVIQ_STAND_IN_HOLD=controller keeps the first one back.
 std::function<void()>& held_controller() {
     static std::function<void()> completion;
     return completion;
+}
+
+// The profile folder's lock, taken by the process's first environment on it and kept for the
+// process's life, and after it by the stand-in browser process, which inherits it.
+std::map<std::wstring, HANDLE>& held_profiles() {
+    static std::map<std::wstring, HANDLE> held;
+    return held;
+}
+
+std::wstring module_folder() {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&held_profiles), &self);
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(self, path, static_cast<DWORD>(std::size(path)));
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+// Starts the browser process, which inherits the profile's lock and keeps it a while after this
+// process has ended.
+void linger() {
+    const unsigned long milliseconds = number_variable(L"TAVIQ_STAND_IN_LINGER").value_or(1000);
+    if (milliseconds == 0)
+        return;
+    HANDLE host = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &host, SYNCHRONIZE,
+                         TRUE, 0))
+        return;
+    // <runtime folder>\EBWebView\x64\this DLL; the browser process in the runtime folder.
+    std::wstring runtime = module_folder();
+    for (int up = 0; up < 2; ++up)
+        runtime = runtime.substr(0, runtime.find_last_of(L'\\'));
+    const std::wstring program = runtime + L"\\msedgewebview2.exe";
+    std::wstring command = L"\"" + program + L"\" " + std::to_wstring(reinterpret_cast<ULONG_PTR>(host)) +
+                           L" " + std::to_wstring(milliseconds);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(host);
+}
+
+// Takes the profile folder for this process: S_OK, or ERROR_BUSY while another process holds it.
+HRESULT hold_profile(const wchar_t* user_data_folder) {
+    if (!user_data_folder)
+        return S_OK;
+    const std::wstring folder = user_data_folder;
+    if (held_profiles().contains(folder))
+        return S_OK;
+    const std::wstring data = folder + L"\\EBWebView";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW(data.c_str(), nullptr);
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    const HANDLE lock = CreateFileW((data + L"\\lockfile").c_str(), GENERIC_READ | GENERIC_WRITE, 0, &inherited,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (lock == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_SHARING_VIOLATION ? HRESULT_FROM_WIN32(ERROR_BUSY) : HRESULT_FROM_WIN32(error);
+    }
+    held_profiles()[folder] = lock;
+    linger();
+    return S_OK;
 }
 
 bool network() {
@@ -762,7 +858,10 @@ public:
         *parent = parent_;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+        record({L"parent-moved"});
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
         record({L"move-focus", std::to_wstring(static_cast<int>(reason))});
         return S_OK;
@@ -794,8 +893,11 @@ public:
         record({L"create-controller", visibility(parent)});
         auto complete =
             [parent, done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(done)] {
-                if (fails(L"controller")) {
-                    done->Invoke(E_FAIL, nullptr);
+                static unsigned attempts = 0;
+                const HRESULT result = attempt(L"controller", attempts);
+                record({L"controller-completed", hresult_text(result)});
+                if (FAILED(result)) {
+                    done->Invoke(result, nullptr);
                     return;
                 }
                 current_view() = ComPtr<WebView>::adopt(new WebView(parent));
@@ -803,7 +905,8 @@ public:
                     ComPtr<ICoreWebView2Controller>::adopt(new Controller(parent, current_view()));
                 done->Invoke(S_OK, controller.get());
             };
-        if (variable_is(L"TAVIQ_STAND_IN_HOLD", L"controller")) {
+        static bool held_once = false;
+        if (variable_is(L"TAVIQ_STAND_IN_HOLD", L"controller") && !std::exchange(held_once, true)) {
             held_controller() = std::move(complete);
         } else {
             later(std::move(complete));
@@ -923,9 +1026,15 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
     }
 
     SetTimer(nullptr, 0, 50, poll_commands);
-    later([done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(done)] {
-        if (fails(L"environment")) {
-            done->Invoke(E_FAIL, nullptr);
+    later([done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(done),
+           folder = user_data_folder ? std::optional<std::wstring>(user_data_folder) : std::nullopt] {
+        static unsigned attempts = 0;
+        HRESULT result = hold_profile(folder ? folder->c_str() : nullptr);
+        if (SUCCEEDED(result))
+            result = attempt(L"environment", attempts);
+        record({L"environment-completed", hresult_text(result)});
+        if (FAILED(result)) {
+            done->Invoke(result, nullptr);
             return;
         }
         auto environment = ComPtr<ICoreWebView2Environment>::adopt(new Environment);
