@@ -57,6 +57,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
                                               services_.network_session, "web-context", services_.web_context,
                                               "website-policies", policies.get(), nullptr));
     view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
+    move_watcher_ = std::make_unique<MoveWatcher>(view);
     webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view),
                                                 developer_tools == DeveloperTools::On);
     g_object_set_data(G_OBJECT(view), window_key, this);
@@ -357,12 +358,14 @@ void WebWindow::new_window_requested(const char* address, Gesture gesture) {
 }
 
 // WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a
-// load is for. A load the program asked for, and any address that gets no network request, are
-// decided at once (a refused one let through would end in WebKit's error page in place of the
-// page), and so is a redirect whose request the engine marked as the page's document. The rest go
-// ahead: the web process extension holds back the page's own request when it would take the page
-// to another origin (see held_navigation), and the response of the page's main resource, which
-// WebKit does mark, lets the program decide those that reach it.
+// load is for. A load the program asked for, a link or form that the page's document told of (see
+// MoveWatcher), and any address that gets no network request, are decided at once: a refused one
+// leaves the page and its requests in flight as they are (a move let through stops the document's
+// loads, and a refused one let through would end in WebKit's error page in place of the page); so is
+// a redirect whose request the engine marked as the page's document. The rest go ahead: the web
+// process extension holds back the page's own request when it would take the page to another
+// origin (see held_navigation), and the response of the page's main resource, which WebKit does
+// mark, lets the program decide those that reach it.
 bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decision) {
     auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
@@ -380,10 +383,15 @@ bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decisio
         return headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
     };
     const char* mark = header(frames::own_load_header);
+    const auto type = webkit_navigation_action_get_navigation_type(action);
+    frames::StartedBy started_by = frames::StartedBy::Page;
+    if (mark != nullptr && services_.own_load_token == mark)
+        started_by = frames::StartedBy::Program;
+    else if ((type == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED || type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED) &&
+             move_watcher_->told(uri))
+        started_by = frames::StartedBy::PageDocument;
     const frames::ActionFacts facts{
-        mark != nullptr && services_.own_load_token == mark ? frames::StartedBy::Program
-                                                            : frames::StartedBy::Page,
-        frames::address_kind(*target),
+        started_by, frames::address_kind(*target),
         webkit_navigation_action_is_redirect(action) ? frames::Step::Redirect : frames::Step::First,
         frames::destination(header("Sec-Fetch-Dest"))};
     if (frames::decision_moment(facts) == frames::Moment::Request) {

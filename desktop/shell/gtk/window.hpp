@@ -18,6 +18,7 @@
 #include "gtk/features/permissions.hpp"
 #include "gtk/features/shortcuts.hpp"
 #include "gtk/features/zoom.hpp"
+#include "gtk/frame_gate/move_watcher.hpp"
 #include "gtk/gobject.hpp"
 #include "gtk/page_recovery.hpp"
 #include "taviq/shell/page_sleep.hpp"
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<FindBar> find_bar_;
     std::unique_ptr<Shortcuts> shortcuts_;
     std::unique_ptr<ContextMenu> context_menu_;
+    std::unique_ptr<MoveWatcher> move_watcher_;
     // The page's loads and those that may be a frame's, by address, with what their navigation action
     // told, until their response shows whose they are; those not yet decided are decided then. The
     // table is replaced with the page and holds at most so many: past that the oldest go, and a

@@ -3,6 +3,8 @@ to download, one of them cut off by the server before its announced end, and a p
 the user arrived from another site."""
 import hashlib
 import os
+import select
+import socket
 import sys
 import time
 import urllib.parse
@@ -63,7 +65,23 @@ class _Handler(server._Handler):
         else:
             self._send(405, b"", "text/plain")
 
+    def answer_slowly(self):
+        """A request answered after three seconds, recorded as answered only if the page still waited
+        for it: a page that went away has closed its end by then."""
+        time.sleep(3)
+        readable, _, _ = select.select([self.connection], [], [], 0)
+        gone = bool(readable) and self.connection.recv(1, socket.MSG_PEEK) == b""
+        if not gone:
+            try:
+                self._send(200, b"slow", "text/plain")
+            except ConnectionError:
+                gone = True
+        self.server.site.slow.append((urllib.parse.urlsplit(self.path).query, not gone))
+
     def do_GET(self):
+        if self.server.kind == "home" and self.path.startswith("/slow/"):
+            self.answer_slowly()
+            return
         if self.server.kind == "home" and self.path.startswith("/crossing/landed"):
             self.arrive("")
             return
@@ -112,6 +130,7 @@ class FeaturesSite(server.DemoSite):
     def __init__(self):
         self.cache_headers = []  # (path, Cache-Control) of every request to the home origin
         self.arrivals = []  # the requests that reached /crossing/landed
+        self.slow = []  # (query, whether answered) of the requests to /slow/
         super().__init__(os.path.join(HERE, "site", "home"), os.path.join(HERE, "site", "other"), _Handler)
 
     @staticmethod

@@ -1,6 +1,7 @@
 """TAVIQ end to end on Linux: the window's page told from its frames by the real engine. Frames
 follow their links to other origins inside themselves; the page's own moves to another site by script
 and to another origin through a redirect go to the stand-in browser before any request leaves for them."""
+import time
 import unittest
 import urllib.parse
 import urllib.request
@@ -73,6 +74,35 @@ class CrossSiteTest(ProgramTest):
         self.assertEqual(self.site.reports("load"), [self.site.home + "/replacing/?replaced"])
         self.assertEqual((self.site.reports("history"), self.site.reports("referrer")),
                          (["1"], [self.site.home + "/replacing/?taviqapp"]))
+        self.quit(process, item)
+
+
+class LeavingTest(ProgramTest):
+    """A move of the page that the program refuses or hands to the browser leaves the page's requests
+    in flight to complete."""
+
+    def setUp(self):
+        self.session = Session(site=FeaturesSite)
+        self.addCleanup(self.session.close)
+        self.site = self.session.site
+
+    def test_requests_in_flight_complete_when_the_user_follows_a_way_out(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/leaving/"})
+        window = self.session.mapped_window(TITLE)
+        # The page's blocks from the top, each 150 pixels high: a link and a form to another site, a
+        # mail address.
+        for round, (name, y) in enumerate((("a link", 75), ("a form", 225), ("a mail address", 375)), start=1):
+            with self.subTest(name):
+                self.assertTrue(self.site.wait_for(lambda: str(round) in self.site.reports("started")))
+                time.sleep(0.5)
+                self.session.x("xdotool", "windowactivate", "--sync", str(window))
+                self.session.x("xdotool", "mousemove", "--window", str(window), "300", str(y), "click", "1")
+                pair = ["fetch-%d" % round, "xhr-%d" % round]
+                self.assertTrue(self.site.wait_for(lambda: len([q for q, _ in self.site.slow if q in pair]) == 2))
+                self.assertEqual(sorted(a for q, a in self.site.slow if q in pair), [True, True], "the server's answer")
+                self.assertTrue(self.site.wait_for(lambda: set(pair) <= set(self.site.reports("done"))))
+        self.assertEqual(self.session.opened(), [self.site.other + "/?link", self.site.other + "/?form"])
+        self.assertEqual(self.site.reports("load"), [self.site.home + "/leaving/?taviqapp"])
         self.quit(process, item)
 
 

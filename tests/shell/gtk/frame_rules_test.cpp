@@ -17,6 +17,9 @@ TEST(FrameRulesTest, DecisionMoment) {
         Moment moment;
     } cases[] = {
         {"the program's load", {Program, Network, Step::First, Destination::Unmarked}, Moment::Now},
+        {"a link or form the page's document told of",
+         {PageDocument, Network, Step::First, Destination::Unmarked},
+         Moment::Now},
         {"a local address", {Page, Local, Step::First, Destination::Unmarked}, Moment::Now},
         {"the page's link or script", {Page, Network, Step::First, Destination::Unmarked}, Moment::Request},
         {"a redirect of the page's document",

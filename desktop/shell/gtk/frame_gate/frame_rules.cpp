@@ -7,7 +7,7 @@
 namespace taviq::shell::gtk::frames {
 
 Moment decision_moment(const ActionFacts& facts) {
-    if (facts.started_by == StartedBy::Program || facts.kind == AddressKind::Local)
+    if (facts.started_by != StartedBy::Page || facts.kind == AddressKind::Local)
         return Moment::Now;
     return facts.step == Step::Redirect && facts.destination == Destination::Document ? Moment::Now
                                                                                       : Moment::Request;

@@ -23,8 +23,10 @@ enum class Moment {
     Now,      // the action is surely the page's own, or its address gets no network request
     Request,  // the page's request decides: held back when it would move the page elsewhere
 };
-// Who started a load: the program's own loads carry its mark.
-enum class StartedBy { Program, Page };
+// Who started a load: the program's own loads carry its mark, and the page's document tells of its
+// own links and forms that move it; of the rest the engine does not say whether it is the page's or
+// a frame's.
+enum class StartedBy { Program, PageDocument, Page };
 enum class AddressKind { Network, Local };
 // A redirect's request still carries the engine's Sec-Fetch-Dest of the request it replaces, which
 // tells the page's document from a frame's (where the engine sent one).
