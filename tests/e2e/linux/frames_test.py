@@ -42,13 +42,21 @@ class FrameTest(ProgramTest):
         self.quit(process, item)
 
 
-class CrossSiteTest(ProgramTest):
-    """Moves of the page to the home site go out as the engine made them, whoever asked."""
+class FeaturesSiteTest(ProgramTest):
+    """The program on the features site, whose server records how requests came and were answered."""
 
     def setUp(self):
         self.session = Session(site=FeaturesSite)
         self.addCleanup(self.session.close)
         self.site = self.session.site
+
+    def click(self, window, x, y):
+        self.session.x("xdotool", "windowactivate", "--sync", str(window))
+        self.session.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
+
+
+class CrossSiteTest(FeaturesSiteTest):
+    """Moves of the page to the home site go out as the engine made them, whoever asked."""
 
     def test_a_frame_of_another_site_sends_the_user_home_as_a_cross_site_request(self):
         process, item = self.started(env={"TAVIQ_URL": self.site.home + "/crossing/"})
@@ -58,8 +66,7 @@ class CrossSiteTest(ProgramTest):
         for name, y, method, body in (("the form", 100, "POST", "note=kept"), ("the link", 300, "GET", "")):
             with self.subTest(name):
                 count = len(self.site.arrivals)
-                self.session.x("xdotool", "windowactivate", "--sync", str(window))
-                self.session.x("xdotool", "mousemove", "--window", str(window), "300", str(y), "click", "1")
+                self.click(window, 300, y)
                 self.assertTrue(self.site.wait_for(lambda: len(self.site.arrivals) > count), "nothing arrived")
                 arrived = self.site.arrivals[-1]
                 self.assertEqual((arrived["method"], arrived["body"], arrived["site"]), (method, body, "cross-site"))
@@ -77,14 +84,9 @@ class CrossSiteTest(ProgramTest):
         self.quit(process, item)
 
 
-class LeavingTest(ProgramTest):
+class LeavingTest(FeaturesSiteTest):
     """A move of the page that the program refuses or hands to the browser leaves the page's requests
     in flight to complete."""
-
-    def setUp(self):
-        self.session = Session(site=FeaturesSite)
-        self.addCleanup(self.session.close)
-        self.site = self.session.site
 
     def test_requests_in_flight_complete_when_the_user_follows_a_way_out(self):
         process, item = self.started(env={"TAVIQ_URL": self.site.home + "/leaving/"})
@@ -95,8 +97,7 @@ class LeavingTest(ProgramTest):
             with self.subTest(name):
                 self.assertTrue(self.site.wait_for(lambda: str(round) in self.site.reports("started")))
                 time.sleep(0.5)
-                self.session.x("xdotool", "windowactivate", "--sync", str(window))
-                self.session.x("xdotool", "mousemove", "--window", str(window), "300", str(y), "click", "1")
+                self.click(window, 300, y)
                 pair = ["fetch-%d" % round, "xhr-%d" % round]
                 self.assertTrue(self.site.wait_for(lambda: len([q for q, _ in self.site.slow if q in pair]) == 2))
                 self.assertEqual(sorted(a for q, a in self.site.slow if q in pair), [True, True], "the server's answer")
