@@ -14,6 +14,11 @@ if(WIN32)
   add_library(taviq::brotlidec ALIAS brotlidec)
 
   if(TAVIQ_BUILD_TESTS)
+    set(TAVIQ_ICU_DLL "${PROJECT_SOURCE_DIR}/build/deps/icu-idna/icu.dll" CACHE FILEPATH
+        "icu.dll for the tests' Wine prefix (built from Debian's ICU source by ./dev setup)")
+    if(NOT EXISTS "${TAVIQ_ICU_DLL}")
+      message(FATAL_ERROR "${TAVIQ_ICU_DLL} not found: run ./dev setup")
+    endif()
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)  # defines GTest::gtest, GTest::gmock, GTest::gtest_main

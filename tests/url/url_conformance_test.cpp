@@ -152,31 +152,8 @@ std::vector<std::string> differences(const Url& url, const Json& expected) {
     return out;
 }
 
-// Whether the host of this input goes through UTS #46 rather than the ASCII path: what Windows's
-// IdnToAscii, used where icu.dll is missing, may do differently.
-bool needs_uts46(std::string_view input) {
-    std::string lower;
-    for (std::size_t i = 0; i < input.size(); ++i) {
-        auto byte = static_cast<unsigned char>(input[i]);
-        if (byte >= 0x80)
-            return true;
-        if (input[i] == '%' && i + 1 < input.size() &&
-            std::string_view("89abcdefABCDEF").find(input[i + 1]) != std::string_view::npos)
-            return true;
-        lower += static_cast<char>(std::tolower(byte));
-    }
-    return lower.find("xn--") != std::string::npos;
-}
-
-constexpr const char* no_icu_reason =
-    "needs UTS #46 from icu.dll, which this system lacks (Windows's IdnToAscii stands in for it)";
-
-// Reports the row's differences as failures, or as a skip where only the missing icu.dll explains them.
-void report(const std::vector<std::string>& problems, std::string_view input) {
-    if (problems.empty())
-        return;
-    if (idna_library() != IdnaLibrary::Icu && needs_uts46(input))
-        GTEST_SKIP() << no_icu_reason;
+// Reports the row's differences as failures.
+void report(const std::vector<std::string>& problems) {
     for (const auto& problem : problems)
         ADD_FAILURE() << problem;
 }
@@ -200,6 +177,12 @@ TEST(Data, Loads) {
                      << env("TAVIQ_WPT_DIR") << "\"): conformance suites not run";
 }
 
+// Every row runs through ICU's UTS #46, which Windows provides as icu.dll: where it cannot be loaded the URL
+// layer falls back to IdnToAscii, and the rows would test that instead.
+TEST(Data, ConvertsHostsWithIcu) {
+    EXPECT_EQ(idna_library(), IdnaLibrary::Icu) << "icu.dll is missing or lacks the UTS #46 functions";
+}
+
 // urltestdata.json and extra_cases.json: parse input against base, compare every attribute or the failure.
 class Parsing : public testing::TestWithParam<Row> {};
 
@@ -219,7 +202,7 @@ TEST_P(Parsing, MatchesExpected) {
     auto url = parse(input, base ? &*base : nullptr);
     if (is_true(row.json.find("failure"))) {
         if (url) {
-            report({"parsed as \"" + url->href() + "\", expected failure"}, input);
+            report({"parsed as \"" + url->href() + "\", expected failure"});
         } else if (row.json.find("error") != nullptr) {
             EXPECT_EQ(name(url.error()), text(row, "error"));
         }
@@ -227,11 +210,10 @@ TEST_P(Parsing, MatchesExpected) {
     }
     if (!url) {
         report({std::string("failed with ") + std::string(name(url.error())) + ", expected \"" +
-                text(row, "href") + "\""},
-               input);
+                text(row, "href") + "\""});
         return;
     }
-    report(differences(*url, row.json), input);
+    report(differences(*url, row.json));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wpt, Parsing, testing::ValuesIn(wpt_rows("urltestdata.json", "urltestdata")),
@@ -295,12 +277,11 @@ TEST_P(DomainToAscii, MatchesExpected) {
                             {"href", Json::of("https://" + *output->string() + "/x")}};
         problems = differences(*url, expected);
     }
-    if (auto listed = idna_expected_failures().find(input);
-        idna_library() == IdnaLibrary::Icu && listed != idna_expected_failures().end()) {
+    if (auto listed = idna_expected_failures().find(input); listed != idna_expected_failures().end()) {
         EXPECT_FALSE(problems.empty()) << "listed as an expected failure but passes: remove it from the list";
         GTEST_SKIP() << "expected failure: " << listed->second;
     }
-    report(problems, input);
+    report(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wpt, DomainToAscii, testing::ValuesIn(wpt_rows("toascii.json", "toascii")), RowName());
