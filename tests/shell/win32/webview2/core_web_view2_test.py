@@ -7,9 +7,10 @@ order, count) and each method's parameter types are those the facts file lists.
 
     core_web_view2_test.py HEADER FACTS
 
-Exits 77 (skipped) when the facts file is absent.
+Exits 77 (skipped) when the facts file is absent, and fails then in CI, where it must be there.
 """
 
+import os
 import re
 import sys
 from pathlib import Path
@@ -104,6 +105,9 @@ def header_interfaces(text):
 def main():
     header_path, facts_path = Path(sys.argv[1]), Path(sys.argv[2])
     if not facts_path.is_file():
+        if os.environ.get("CI") == "true":
+            print(f"no ABI facts file at {facts_path}")
+            return 1
         print(f"skipped: no ABI facts file at {facts_path}")
         return SKIPPED
     facts = facts_interfaces(facts_path.read_text(encoding="utf-8"))
