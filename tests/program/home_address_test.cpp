@@ -8,11 +8,6 @@
 namespace taviq::testing {
 namespace {
 
-// The error line for a TAVIQ_URL value, as the URL parser names its failure.
-std::string rejection(const std::string& value) {
-    return "TAVIQ_URL is not an address: " + std::string(url::name(url::parse(value).error()));
-}
-
 TEST(HomeAddress, TheWindowOpensTheResolvedHomeAddressWithTheMarkerQuery) {
     struct Case {
         const char* name;
@@ -45,13 +40,22 @@ TEST(HomeAddress, TheWindowOpensTheResolvedHomeAddressWithTheMarkerQuery) {
 }
 
 TEST(HomeAddress, ARejectedValueEndsStartUpBeforeWindowAndTray) {
-    for (const std::string value :
-         {"", "orenvaltis.com", "https://orenvaltis.com:65536/", "https://exa mple.com/"}) {
+    struct Case {
+        std::string value;
+        std::string error_line;
+    };
+    const Case cases[] = {
+        {"", "TAVIQ_URL is not an address: missing-scheme-non-relative-URL"},
+        {"orenvaltis.com", "TAVIQ_URL is not an address: missing-scheme-non-relative-URL"},
+        {"https://orenvaltis.com:65536/", "TAVIQ_URL is not an address: port-out-of-range"},
+        {"https://exa mple.com/", "TAVIQ_URL is not an address: domain-invalid-code-point"},
+    };
+    for (const auto& [value, error_line] : cases) {
         SCOPED_TRACE(value);
         Program program;
         program.platform.system_.set_environment("TAVIQ_URL", value);
         EXPECT_NE(program.run(), 0);
-        EXPECT_EQ(program.platform.errors, std::vector<std::string>{rejection(value)});
+        EXPECT_EQ(program.platform.errors, std::vector<std::string>{error_line});
         for (const auto& line : program.platform.journal) {
             EXPECT_NE(line, "window main");
             EXPECT_NE(line, "tray taviq");

@@ -35,7 +35,11 @@ TEST(Tray, HasItsIconTooltipAndSevenEntries) {
         EXPECT_EQ(app.tray()->id, "taviq");
         EXPECT_EQ(app.tray()->tooltip, "TAVIQ: the room of Oren Valtis");
         EXPECT_EQ(app.tray()->menu_on_left_click, shell::MenuOnLeftClick::No);
-        const std::string boot_text(configuration::start_at_login_text);
+#ifdef _WIN32
+        const std::string boot_text = "Start with Windows";
+#else
+        const std::string boot_text = "Start at login";
+#endif
         const std::vector<Entry> expected{
             {Kind::Item, "room", "Open the room"},
             {Kind::Item, "lees", "Open Read"},
@@ -46,7 +50,6 @@ TEST(Tray, HasItsIconTooltipAndSevenEntries) {
             {Kind::Item, "quit", "Quit TAVIQ"},
         };
         EXPECT_EQ(entries(app), expected);
-        EXPECT_TRUE(boot_text == "Start with Windows" || boot_text == "Start at login");
     });
 }
 

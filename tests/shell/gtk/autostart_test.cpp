@@ -1,3 +1,4 @@
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,37 +125,34 @@ TEST_F(AutostartTest, AnErrorOtherThanAccessDeniedDoesNotFallBack) {
 }
 
 // An ordinary user may not write the system's folder: the entry goes to the user's, and a
-// machine-wide entry stays in place when it cannot be removed.
+// machine-wide entry stays in place when it cannot be removed. The work runs in a user namespace of
+// its own, where not even root may override the system folder's read-only mode.
 TEST_F(AutostartTest, AccessDeniedFallsBackToTheUsersFolder) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "needs root to make a folder that an ordinary user cannot write";
-    }
-    constexpr uid_t nobody = 65534;
     fs::create_directories(folders_.machine);
     fs::create_directories(folders_.user);
-    ASSERT_EQ(chown((root_ + "/home/.config").c_str(), nobody, nobody), 0);
-    ASSERT_EQ(chown(folders_.user.c_str(), nobody, nobody), 0);
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    auto as_nobody = [&](auto work) {
+    const auto read_only = fs::perms::owner_read | fs::perms::owner_exec;
+    fs::permissions(folders_.machine, read_only);
+    auto as_ordinary_user = [&](auto work) {
         const pid_t child = fork();
         if (child == 0) {
-            _exit(setresgid(nobody, nobody, nobody) == 0 && setresuid(nobody, nobody, nobody) == 0 && work()
-                      ? 0
-                      : 1);
+            _exit(unshare(CLONE_NEWUSER) == 0 && work() ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
-    EXPECT_TRUE(as_nobody([&] { return autostart().enable().has_value(); }));
+    EXPECT_TRUE(as_ordinary_user([&] { return autostart().enable().has_value(); }));
     EXPECT_EQ(read(folders_.machine), std::nullopt);
     EXPECT_TRUE(read(folders_.user).has_value());
 
+    fs::permissions(folders_.machine, fs::perms::owner_all);
     write(folders_.machine, entry);
-    EXPECT_TRUE(as_nobody([&] { return autostart().disable().has_value(); }));
+    fs::permissions(folders_.machine, read_only);
+    EXPECT_TRUE(as_ordinary_user([&] { return autostart().disable().has_value(); }));
     EXPECT_TRUE(read(folders_.machine).has_value());
     EXPECT_EQ(read(folders_.user), std::nullopt);
     EXPECT_EQ(autostart().is_enabled(), true);
+    fs::permissions(folders_.machine, fs::perms::owner_all);
 }
 
 TEST(DesktopExecLine, QuotesThePathAndEscapes) {

@@ -166,12 +166,13 @@ TEST(Win32Registry, TellsMissingKeysAndValuesFromOtherErrors) {
     EXPECT_TRUE((*key)->remove(u"first"));
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\taviq-test");
 
-    // Writing under a key opened only for reading is refused by the system, not reported as missing.
+    // Writing under a key opened only for reading is refused as access denied, the one error the
+    // start-at-login registration falls back on.
     auto read_only = registry.open(Hive::CurrentUser, u"Software", KeyRead, Disposition::OpenExisting);
     ASSERT_TRUE(read_only);
     const auto refused = (*read_only)->write(u"taviq-test", stored);
     ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().kind, RegistryError::Kind::FileNotFound);
+    EXPECT_EQ(refused.error().kind, RegistryError::Kind::AccessDenied);
 }
 
 }  // namespace
