@@ -88,9 +88,10 @@ def test_first_navigation_profile_and_browser_arguments():
         assert response[2:] == ["200", "OK", "Content-Type: text/html; charset=utf-8", expected], response
 
 
-def answer_each(wine, stand_in, cases, opened=None):
+def answer_each(wine, stand_in, cases, opened=None, settle=True):
     """Raises each (command, answer, address handed over or None) case's event and checks the answer
-    and, in order, what reached the system opener; returns the addresses opened so far."""
+    and, in order, what reached the system opener; returns the addresses opened so far. With settle,
+    it then gives an opener that should not have started the time to show up."""
     opened = [] if opened is None else opened
     for command, answer, handed_over in cases:
         kind, address = command.split(" ", 1)
@@ -100,7 +101,8 @@ def answer_each(wine, stand_in, cases, opened=None):
         if handed_over:
             opened.append(handed_over)
             wine.until(lambda: stand_in.opened() == opened, timeout=20, what=f"{opened} opened")
-    time.sleep(2)  # time for an opener that should not have started
+    if settle:
+        time.sleep(2)
     assert stand_in.opened() == opened, stand_in.opened()
     return opened
 
@@ -146,8 +148,10 @@ def test_a_page_hands_addresses_to_the_browser_by_itself_only_in_a_short_burst()
     ]
     with Wine() as wine:
         stand_in, _ = start(wine)
+        opened = answer_each(wine, stand_in, cases[:1], settle=False)
+        # The burst began at the first hand-off, at the latest when it was seen.
         began = time.monotonic()
-        opened = answer_each(wine, stand_in, cases)
+        answer_each(wine, stand_in, cases[1:], opened)
         # Ten seconds after the burst the page may again.
         time.sleep(max(0.0, began + 10.5 - time.monotonic()))
         answer_each(wine, stand_in, [("script-navigation-starting https://other.test/later", "cancelled",
@@ -159,8 +163,7 @@ def test_stale_page_is_reloaded_before_the_window_shows():
         stand_in, _ = start(wine, stale_seconds=1)
         # Started visible: nothing was recorded, so bringing the window forward reloads nothing.
         begin = len(stand_in.journal.lines())
-        wine.run(WINDOW_TOOL, "tray-click")
-        time.sleep(2)
+        wine.run(WINDOW_TOOL, "tray-click")  # returns once the program has handled the click
         assert entries_after(stand_in, begin, "script") == []
 
         wine.run(WINDOW_TOOL, "close", TITLE)
@@ -170,14 +173,16 @@ def test_stale_page_is_reloaded_before_the_window_shows():
         time.sleep(4)
         begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "tray-click")
-        _, entry = stand_in.journal.wait("script", start=begin)
+        script_at, entry = stand_in.journal.wait("script", start=begin)
         assert entry == ["script", "location.reload()", "hidden"], entry
+        # The page's reload is a navigation like any other, and the program lets it go ahead.
+        _, entry = stand_in.journal.wait("navigation-starting", start=script_at)
+        assert entry == ["navigation-starting", START, "proceeded"], entry
         wine.until(lambda: visibility(wine) == "visible", what="window shown")
 
         # The click took the hidden instant: a second one finds nothing to reload.
         begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "tray-click")
-        time.sleep(2)
         assert entries_after(stand_in, begin, "script") == []
 
 

@@ -19,7 +19,8 @@ def started(wine):
     stand_in = StandIn(wine, RUNTIME, RECORDER)
     host = wine.start(HOST, FIRST, r"C:\users\profile")
     stand_in.journal.wait("navigation-starting", r"https://room\.test/queued")
-    for seen in ("navigation " + FIRST, "navigation https://room.test/queued"):
+    # The runtime counts a navigation through its own API as the user's.
+    for seen in ("navigation " + FIRST + " user", "navigation https://room.test/queued user"):
         assert next_line(host) == seen
     return stand_in, host
 

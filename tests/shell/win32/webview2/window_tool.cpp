@@ -6,7 +6,7 @@
 //   window_tool.exe children TITLE     prints each child window of TITLE as CLASS<tab>TEXT, with
 //                                      line breaks in the text written as \n (UTF-8)
 //   window_tool.exe focus TITLE        WM_SETFOCUS sent to the top-level window TITLE; returns once handled
-//   window_tool.exe tray-click         a left click on the program's tray icon
+//   window_tool.exe tray-click         a left click on the program's tray icon; returns once handled
 //   window_tool.exe tray-menu N        opens the tray menu, moves N entries down and chooses that one
 //
 // The tray icon is reached through the message the shell's tray window asked the notification area
@@ -117,8 +117,9 @@ int wmain(int argc, wchar_t** argv) {
         HWND tray = tray_window();
         if (!tray)
             return 1;
-        PostMessageW(tray, tray_callback_message, 1, WM_LBUTTONDOWN);
-        PostMessageW(tray, tray_callback_message, 1, WM_LBUTTONUP);
+        // Sent, not posted: when the tool returns, the program has handled the click.
+        SendMessageW(tray, tray_callback_message, 1, WM_LBUTTONDOWN);
+        SendMessageW(tray, tray_callback_message, 1, WM_LBUTTONUP);
         return 0;
     }
     if (command == L"tray-menu") {

@@ -46,8 +46,9 @@
 // process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number), dev-tools (the user's F12 or
 // the context menu's Inspect, which open the developer tools while the settings allow them). A
 // program's own Navigate, NavigateToString and Reload raise NavigationStarting as the runtime does,
-// not user-initiated, journalled as navigation-starting; so does the script "location.reload()",
-// which reloads the page's address (under the error page, the address that failed to load).
+// user-initiated as its documentation says of navigations through its API; the script
+// "location.reload()" raises it too, not user-initiated, for the page's address (under the error
+// page, the address that failed to load). All are journalled as navigation-starting.
 
 // winsock2.h before windows.h, which would bring the older winsock.h.
 #include <winsock2.h>
@@ -644,7 +645,7 @@ public:
         record({L"navigate", uri, visibility(parent_)});
         wake(L"navigate");
         later([self = ComPtr<WebView>::share(this), address = std::wstring(uri)] {
-            self->start_navigation(address, FALSE, L"navigation-starting");
+            self->start_navigation(address, TRUE, L"navigation-starting");
         });
         return S_OK;
     }
@@ -653,7 +654,7 @@ public:
             return E_INVALIDARG;
         record({L"navigate-to-string", escaped_wide(html)});
         later([self = ComPtr<WebView>::share(this)] {
-            self->start_navigation(L"about:blank", FALSE, L"navigation-starting");
+            self->start_navigation(L"about:blank", TRUE, L"navigation-starting");
         });
         return S_OK;
     }
@@ -661,7 +662,7 @@ public:
         record({L"reload"});
         wake(L"reload");
         later([self = ComPtr<WebView>::share(this)] {
-            self->start_navigation(self->source_, FALSE, L"navigation-starting");
+            self->start_navigation(self->source_, TRUE, L"navigation-starting");
         });
         return S_OK;
     }
