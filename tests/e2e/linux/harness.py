@@ -47,6 +47,7 @@ class Session:
     def __init__(self, tray_host=True, site=DemoSite, accessibility=False, wayland=False):
         self.dir = tempfile.mkdtemp(prefix="taviq-e2e-")
         self.processes = []
+        self._closed = threading.Event()
         self.env = dict(os.environ)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "TAVIQ_URL", "TAVIQ_STALE_SECS"):
             self.env.pop(name, None)
@@ -341,6 +342,22 @@ class Session:
             args[2:2] = ["--all", "--pid", str(pid)]
         return [int(w) for w in self.x(*args).split()]
 
+    def program_windows(self, pid):
+        """Every top-level window of the process, whatever its title and state."""
+        return [int(w) for w in self.x("xdotool", "search", "--all", "--pid", str(pid), "--name", "").split()]
+
+    def watch_windows(self, title):
+        """The ids of the windows with this title that appear from now on, until the session ends."""
+        seen = set()
+
+        def watch():
+            while not self._closed.is_set():
+                seen.update(self.windows(title))
+                self._closed.wait(0.1)
+
+        threading.Thread(target=watch, daemon=True).start()
+        return seen
+
     def window_info(self, window):
         info = {}
         for line in self.x("xwininfo", "-id", str(window)).splitlines():
@@ -368,6 +385,7 @@ class Session:
         subprocess.run(["wmctrl", "-i", "-c", hex(window)], env=self.env, check=True)
 
     def close(self):
+        self._closed.set()
         for process in reversed(self.processes):
             if process.poll() is None:
                 try:

@@ -86,9 +86,21 @@ class StartTest(ProgramTest):
         for arguments in (("--hidden",), ()):
             with self.subTest(arguments=arguments):
                 second = self.start(*arguments)
+                # Its windows can be looked up only while it runs: they go with the process.
+                looks = 0
+                while True:
+                    own = self.session.program_windows(second.pid)
+                    if second.poll() is not None:
+                        break
+                    looks += 1
+                    self.assertEqual(own, [], "the second copy made a window")
+                self.assertGreater(looks, 0, "the second copy ended before it could be looked at")
                 self.assertEqual(second.wait(45), 0)
-                self.assertIsNotNone(self.session.mapped_window(TITLE))
-                self.assertEqual(len(self.session.windows(TITLE, pid=second.pid)), 0)
+                window = self.session.mapped_window(TITLE)
+                self.assertIsNotNone(window)
+                self.assertEqual(self.session.windows(TITLE), [window])
+                self.assertIsNone(self.session.registered_item(timeout=0), "the second copy made a tray item")
+                self.assertEqual(self.session.tray_items(), [item])
                 self.session.close_window(self.session.mapped_window(TITLE))
                 self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
         self.assertIsNone(process.poll())
@@ -113,6 +125,16 @@ class StartTest(ProgramTest):
         self.assertIsNotNone(self.session.mapped_window(TITLE))
         self.quit(process, item)
 
+    def test_a_rejected_home_address_ends_the_start_before_window_and_tray(self):
+        windows = self.session.watch_windows(TITLE)
+        process = self.start(env={"TAVIQ_URL": "orenvaltis.com"})
+        out, err = process.communicate(timeout=45)
+        self.assertNotEqual(process.returncode, 0)
+        self.assertEqual((out, err), ("", "TAVIQ_URL is not an address: missing-scheme-non-relative-URL\n"))
+        self.assertEqual(windows, set())
+        self.assertIsNone(self.session.registered_item(timeout=0), "a tray item")
+        self.assertEqual(self.site.log(), [], "the page was asked for")
+
     def test_cookie_survives_a_restart_of_the_program(self):
         process, item = self.started()
         self.assertEqual(self.site.reports("visits"), ["1"])
@@ -134,8 +156,10 @@ class NavigationTest(ProgramTest):
     def test_links_and_new_windows(self):
         process, item = self.started()
         window = self.session.mapped_window(TITLE)
-        windows = self.session.windows(TITLE, pid=process.pid)
+        windows = self.session.program_windows(process.pid)
         other, home = self.site.other, self.site.home
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("frame")), "the other origin's frame")
+        other_requests = [r["path"] for r in self.site.log() if r["origin"] == "other"]
         # Each step waits for the stand-in browser's next address, so an address that should have
         # opened nothing (mailto:, first) would show up in the list before it.
         steps = [
@@ -152,8 +176,9 @@ class NavigationTest(ProgramTest):
                     expected.append(address)
                     self.assertTrue(wait_until(lambda: len(self.session.opened()) >= len(expected)))
                 self.assertEqual(self.session.opened(), expected)
-                self.assertEqual(self.session.windows(TITLE, pid=process.pid), windows)
-        self.assertEqual(self.site.requests("/", origin="other"), 0, "the window loaded the other origin")
+                self.assertEqual(self.session.program_windows(process.pid), windows)
+        self.assertEqual([r["path"] for r in self.site.log() if r["origin"] == "other"], other_requests,
+                         "the window loaded the other origin")
         self.assertEqual(self.site.reports("read"), [])
         with self.subTest("the browser does not inherit the program's own rendering settings"):
             # Software GL here (LIBGL_ALWAYS_SOFTWARE), so the program draws with cairo itself.
@@ -171,24 +196,26 @@ class NavigationTest(ProgramTest):
             self.assertEqual(self.site.reports("read"), [home + "/read/"])
         self.quit(process, item)
 
-    def test_about_blank_loads_and_data_is_left_to_the_engine(self):
+    def test_about_blank_loads_in_the_window(self):
         process, item = self.started()
         window = self.session.mapped_window(TITLE)
         home = self.site.home
-        with self.subTest("about:blank"):
-            self.follow(window, 6)
-            # The room reports leaving only when another page replaces it in the window.
-            self.assertTrue(self.site.wait_for(lambda: self.site.reports("left") == [home + "/?taviqapp"]))
-            self.session.click_menu(item, "Open the room")
-            self.assertTrue(self.site.wait_for(lambda: home + "/" in self.site.reports("load")))
-        with self.subTest("data:"):
-            # The program lets data: through; WebKit itself keeps a page from taking the top frame to
-            # a data: address (as Chromium does), so the room is still the page a command replaces.
-            self.follow(window, 7)
-            self.session.click_menu(item, "Open Read")
-            self.assertTrue(self.site.wait_for(lambda: self.site.reports("left") == [home + "/?taviqapp", home + "/"]))
-            self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))
-            self.assertEqual(self.site.reports("data"), [])
+        self.follow(window, 6)
+        # The room reports leaving only when another page replaces it in the window.
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("left") == [home + "/?taviqapp"]))
+        self.session.click_menu(item, "Open the room")
+        self.assertTrue(self.site.wait_for(lambda: home + "/" in self.site.reports("load")))
+        self.assertEqual(self.session.opened(), [])
+        self.quit(process, item)
+
+    def test_a_data_address_loads_in_the_window(self):
+        # WebKit keeps a page from taking the top frame to a data: address, but not the program's own
+        # first load: a data: home address reaches the navigation rule, and the page says it loaded.
+        # No "?" in it: the start address would take it for the query and replace what follows.
+        page = "data:text/html,<script>new Image().src='%s/__report\\x3fdata=loaded'</script>" % self.site.home
+        process = self.start(env={"TAVIQ_URL": page})
+        item = self.session.registered_item()
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("data") == ["loaded"]), "the data: page")
         self.assertEqual(self.session.opened(), [])
         self.quit(process, item)
 
@@ -265,7 +292,9 @@ class TrayTest(ProgramTest):
         self.session.activate(item)
         self.assertIsNotNone(self.session.mapped_window(TITLE))
         # To whatever has the keyboard focus: nothing here clicks or activates the window.
-        self.assertTrue(wait_until(lambda: self.session.x("xdotool", "getwindowfocus") != ""))
+        window = self.session.mapped_window(TITLE)
+        self.assertTrue(wait_until(lambda: self.session.x("xdotool", "getwindowfocus").strip() == str(window)),
+                        "the window did not get the keyboard focus")
         self.session.x("xdotool", "key", "--clearmodifiers", "k")
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("key") == ["k"]), self.site.reports("key"))
         self.quit(process, item)

@@ -156,15 +156,15 @@ class PermissionTest(WebFeatureTest):
         prompt = self.session.mapped_window(self.PROMPT)
         self.assertIsNotNone(prompt, "no prompt")
         time.sleep(1.5)  # only for the picture: the prompt is drawn a moment after it is mapped
-        self.screenshot("prompt-%d.png" % len(self.site.reports("prompted")), prompt)
+        self.screenshot("prompt-%d.png" % len(self.prompts), prompt)
         # Read by their labels; the mnemonic (Alt and the underlined letter) answers below.
         buttons = [name for role, name in self.session.accessible_widgets() if role == "button"]
         self.assertEqual([name for name in buttons if name in ("Deny", "Allow") or "_" in name], ["Deny", "Allow"])
-        self.site.record("home", "/__report?prompted=1", {})
         self.keys(prompt, {"Allow": "alt+a", "Deny": "alt+d"}[choice])
         self.assertTrue(wait_until(lambda: self.session.mapped_window(self.PROMPT, timeout=0) is None))
 
     def test_the_user_answers_for_the_home_origin_and_frames_of_others_are_denied(self):
+        self.prompts = self.session.watch_windows(self.PROMPT)
         process, item, window = self.open_page("/permissions/")
         with self.subTest("a frame of another origin"):
             self.assertTrue(self.site.wait_for(
@@ -192,7 +192,7 @@ class PermissionTest(WebFeatureTest):
             self.session.click_notification(note["id"])
             self.assertIsNotNone(self.session.mapped_window(TITLE))
             self.assertTrue(self.site.wait_for(lambda: self.site.reports("clicked") == ["A note from the room"]))
-        self.assertEqual(len(self.site.reports("prompted")), 2)
+        self.assertEqual(len(self.prompts), 2, "one prompt for each origin and permission, none for a remembered one")
         self.quit(process, item)
         with self.subTest("notifications still allowed after a restart"):
             process = self.start(env={"TAVIQ_URL": self.site.home + "/permissions/"})

@@ -238,6 +238,21 @@ def test_a_profile_folder_that_cannot_be_made_fails_the_start():
         assert wine.window("taviq-window") is None
 
 
+def test_a_rejected_home_address_ends_the_start_before_window_and_tray():
+    with Taviq() as wine:
+        wine.env["TAVIQ_URL"] = "orenvaltis.com"
+        taviq = wine.start(EXE)
+        status = taviq.wait(30)
+        assert status != 0, status
+        time.sleep(0.5)  # the reader thread's last lines
+        while not taviq.lines.empty():
+            taviq.seen.append(taviq.lines.get())
+        assert taviq.seen == ["TAVIQ_URL is not an address: missing-scheme-non-relative-URL"], taviq.seen
+        # The window comes before the web view, the tray after it: the runtime was never started.
+        assert wine.stand_in.journal.lines() == [], wine.stand_in.journal.lines()
+        assert wine.window("taviq-window") is None
+
+
 def test_a_notification_area_that_is_not_ready_leaves_the_program_running():
     with Taviq() as wine:
         tray = wine.start(PROBE, "refusing-tray", "12000")
@@ -268,6 +283,7 @@ TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_restart_that_cannot_start_a_copy_keeps_this_one,
          test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown, test_the_window_follows_the_display_scale,
          test_a_profile_folder_that_cannot_be_made_fails_the_start,
+         test_a_rejected_home_address_ends_the_start_before_window_and_tray,
          test_a_notification_area_that_is_not_ready_leaves_the_program_running]
 
 if __name__ == "__main__":
