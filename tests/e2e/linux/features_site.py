@@ -1,10 +1,12 @@
 """The site the web-feature tests run on: the demo site's server over pages of their own, with files
-to download, one of them cut off by the server before its announced end, and a place that records how
-the user arrived from another site."""
+to download, one of them cut off by the server before its announced end, a place that records how
+the user arrived from another site, and a tone to play."""
 import hashlib
+import math
 import os
 import select
 import socket
+import struct
 import sys
 import time
 import urllib.parse
@@ -24,6 +26,15 @@ def payload(name, size):
     return bytes(out[:size])
 
 
+def tone(seconds=2, rate=8000):
+    """A WAV file of a 440 Hz tone: 16-bit mono samples."""
+    samples = b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / rate)))
+                       for i in range(seconds * rate))
+    header = struct.pack("<4sI4s4sIHHIIHH4sI", b"RIFF", 36 + len(samples), b"WAVE", b"fmt ", 16, 1, 1, rate,
+                         rate * 2, 2, 16, b"data", len(samples))
+    return header + samples
+
+
 # path: (content type, Content-Disposition or None, body, bytes actually sent, seconds between pieces);
 # the files in CHUNKED go in chunks of PIECE bytes, without a length, and one cut off ends inside a chunk.
 FILES = {
@@ -36,6 +47,7 @@ FILES = {
     "/files/slow.bin": ("application/octet-stream", None, payload("slow", 600_000), None, 0.2),
     "/files/chunks-torn.bin": ("application/octet-stream", 'attachment; filename="chunks-torn.bin"',
                                payload("chunks-torn", 600_000), 100_000, 0),
+    "/media/tone.wav": ("audio/wav", None, tone(), None, 0),
 }
 CHUNKED = {"/files/chunks-torn.bin"}
 PIECE = 30_000

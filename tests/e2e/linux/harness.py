@@ -206,6 +206,8 @@ class Session:
             line = self._tray_lines.get(timeout=timeout)
         except queue.Empty:
             return None
+        if line.startswith("refused"):
+            raise AssertionError("the tray host refused the item: " + line.strip())
         return line.split()[1] if line.startswith("registered") else None
 
     def tray_items(self):

@@ -67,6 +67,13 @@ class StartTest(ProgramTest):
         width, height, pixels = self.session.window_icon(window)
         self.assertEqual((width, height), (32, 32))
         self.assertEqual(pixels, program_icon(32), "the window manager's icon is not the program icon")
+        with self.subTest("the tray item's tooltip and icon, as the panel reads them"):
+            _, _, title, text = self.session.item_property(item, "ToolTip")
+            self.assertEqual((title, text), ("TAVIQ: the room of Oren Valtis", ""))
+            [(width, height, argb)] = self.session.item_property(item, "IconPixmap")
+            argb = bytes(argb)
+            self.assertEqual([int.from_bytes(argb[i:i + 4], "big") for i in range(0, len(argb), 4)],
+                             program_icon(width), "the tray icon is not the program icon")
         self.assertEqual(self.site.requests("/?taviqapp"), 1)
         self.assertEqual(self.site.reports("bridge"), ["none"])
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("frame")), "the other origin's frame")

@@ -399,6 +399,14 @@ class ContextMenuTest(WebFeatureTest):
         self.assertEqual(self.site.requests("/?from-menu", origin="other"), 0)
 
 
+class MediaTest(WebFeatureTest):
+    def test_a_page_plays_sound_by_itself(self):
+        process, item, window = self.open_page("/autoplay/")
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("playing") or self.site.reports("refused")))
+        self.assertEqual((self.site.reports("playing"), self.site.reports("refused")), (["sound"], []))
+        self.quit(process, item)
+
+
 class DialogsTest(WebFeatureTest):
     """WebKit's own script dialogs, file chooser and full screen, under GTK 4."""
 
