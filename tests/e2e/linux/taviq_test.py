@@ -113,6 +113,21 @@ class StartTest(ProgramTest):
         self.assertIsNone(process.poll())
         self.quit(process, item)
 
+    def test_two_starts_at_the_same_moment_leave_one_copy(self):
+        # Whichever claims the name first is the running copy, the other one gives way to it.
+        copies = [self.start("--hidden"), self.start()]
+        self.assertTrue(wait_until(lambda: any(copy.poll() is not None for copy in copies)), "neither gave way")
+        [gone] = [copy for copy in copies if copy.poll() is not None]
+        [running] = [copy for copy in copies if copy is not gone]
+        self.assertEqual(gone.wait(), 0)
+        item = self.session.registered_item()
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("load")), "the page did not load")
+        self.assertEqual(harness.program_processes(PROGRAM, self.session), [running.pid])
+        self.assertIsNone(self.session.registered_item(timeout=0), "a second tray item")
+        self.assertEqual(self.site.requests("/?taviqapp"), 1)
+        self.assertLessEqual(len(self.session.windows(TITLE)), 1)
+        self.quit(running, item)
+
     def test_a_second_start_gives_way_within_eleven_seconds_while_the_first_copy_hangs(self):
         process, item = self.started()
         os.kill(process.pid, signal.SIGSTOP)

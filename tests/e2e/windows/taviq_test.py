@@ -108,6 +108,25 @@ def test_second_start_brings_back_a_hidden_window_and_gives_way():
         assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
 
 
+def test_a_second_start_while_the_first_copy_is_starting_up_brings_its_window_forward():
+    with Taviq() as wine:
+        # The first copy holds the claim and has its hidden window, its web view still being made.
+        wine.env["TAVIQ_STAND_IN_HOLD"] = "controller"
+        taviq = wine.start(EXE, "--hidden")
+        running = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
+        wine.stand_in.journal.wait("create-controller")
+        second = wine.start(EXE)
+        status = second.wait(30)
+        assert status == 0, "the second copy ended with status %r" % status
+        wine.main_window(visible=True)
+        wine.stand_in.command("complete-controller")
+        wine.stand_in.journal.wait("navigate")
+        assert taviq.alive(), "the running copy ended with status %r" % taviq.popen.returncode
+        assert wine.window(*RECEIVER)["pid"] == running, "another process holds the receiving window"
+        assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
+        assert [e[0] for e in wine.stand_in.journal.lines()].count("create-controller") == 1
+
+
 def test_quit_ends_with_status_0_while_hidden():
     with Taviq() as wine:
         taviq = wine.start(EXE, "--hidden")
@@ -276,7 +295,9 @@ def test_a_notification_area_that_is_not_ready_leaves_the_program_running():
 TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_the_keyboard_on_the_icon_or_a_selection_brings_back_the_hidden_window,
          test_moving_the_window_tells_the_web_view,
-         test_second_start_brings_back_a_hidden_window_and_gives_way, test_quit_ends_with_status_0_while_hidden,
+         test_second_start_brings_back_a_hidden_window_and_gives_way,
+         test_a_second_start_while_the_first_copy_is_starting_up_brings_its_window_forward,
+         test_quit_ends_with_status_0_while_hidden,
          test_restart_leaves_one_new_process_with_the_same_arguments,
          test_restart_waits_for_the_profile_that_the_old_copy_still_holds,
          test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,

@@ -202,6 +202,16 @@ def test_page_commands_navigate_on_the_home_host_without_a_reload():
             assert entries_after(stand_in, begin, "script") == []
             assert entries_after(stand_in, begin, "navigation-starting")[0] == ["navigation-starting", address,
                                                                                  "proceeded"]
+        # The start-at-login entry, on and off, and the tray's click: none of them is a page of the program's own.
+        for action in (("tray-menu", "3"), ("tray-menu", "3"), ("tray-click",)):
+            wine.run(WINDOW_TOOL, *action)
+        wine.run(WINDOW_TOOL, "close", TITLE)
+        wine.until(lambda: visibility(wine) == "hidden", what="window hidden by the close")
+        wine.run(WINDOW_TOOL, "tray-click")
+        wine.until(lambda: visibility(wine) == "visible", what="window shown")
+        local = [entry for entry in stand_in.journal.lines()
+                 if entry[0] in ("navigate", "navigation-starting") and "taviq.localhost" in entry[1]]
+        assert local == [], local
 
 
 SLEEP_KINDS = ("controller-visible", "try-suspend", "resume", "resumed-by", "script", "script-not-run", "navigate")
