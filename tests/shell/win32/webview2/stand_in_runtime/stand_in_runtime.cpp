@@ -35,6 +35,7 @@
 //   get Settings | setting NAME 0|1 (a put_ of ICoreWebView2Settings)
 //   host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
 //   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | error-page URI
+//   refused WHY (the creation export was called against its rules and failed at once)
 //   process-failed KIND | dev-tools opened|refused
 //   try-suspend suspended|refused|invalid-state (the last while the controller is visible)
 //   resume | resumed-by visible|navigate|reload   (the runtime's own wake-up of a suspended page)
@@ -293,11 +294,28 @@ HRESULT copy_out(const std::wstring& text, LPWSTR* value) {
     return *value ? S_OK : E_OUTOFMEMORY;
 }
 
-// A string the program handed out, taken over and freed as COM's rules ask.
-std::wstring take(LPWSTR text) {
-    std::wstring copy = text_or_null(text);
-    CoTaskMemFree(text);
-    return copy;
+// A string getter of the options, called twice as the runtime may: each answer must be a copy of
+// its own that the caller frees with CoTaskMemFree. Gives the text ("(null)" for NULL), or nothing
+// when the getter fails or hands out the same or foreign memory.
+std::optional<std::wstring> options_string(
+    ICoreWebView2EnvironmentOptions& options,
+    HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*getter)(LPWSTR*)) {
+    LPWSTR first = nullptr;
+    LPWSTR second = nullptr;
+    const bool answered = SUCCEEDED((options.*getter)(&first)) && SUCCEEDED((options.*getter)(&second));
+    ComPtr<IMalloc> allocator;
+    CoGetMalloc(1, allocator.put());
+    auto ours = [&](LPWSTR text) { return text == nullptr || !allocator || allocator->DidAlloc(text) != 0; };
+    const bool fresh =
+        (first == nullptr && second == nullptr) || (first != second && ours(first) && ours(second));
+    std::wstring text = text_or_null(first);
+    if (fresh) {
+        CoTaskMemFree(first);
+        CoTaskMemFree(second);
+    }
+    if (!answered || !fresh)
+        return std::nullopt;
+    return text;
 }
 
 // Line breaks and tabs written as \r, \n and \t, so that an entry stays one line.
@@ -995,28 +1013,64 @@ void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD) {
 using namespace taviq::stand_in;
 
 extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
-    bool, int kind, PCWSTR user_data_folder, IUnknown* options,
+    bool first, int kind, PCWSTR user_data_folder, IUnknown* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
     if (!done)
         return E_POINTER;
+    // The environment's completion comes on the calling thread, which must be a single-threaded apartment.
+    APTTYPE apartment{};
+    APTTYPEQUALIFIER qualifier{};
+    const HRESULT in_apartment = CoGetApartmentType(&apartment, &qualifier);
+    if (FAILED(in_apartment)) {
+        record({L"refused", L"no COM apartment"});
+        return CO_E_NOTINITIALIZED;
+    }
+    if (apartment != APTTYPE_STA && apartment != APTTYPE_MAINSTA) {
+        record({L"refused", L"not a single-threaded apartment"});
+        return RPC_E_CHANGED_MODE;
+    }
+    // What the loaders that reach this export pass: true, then 0 (installed) or 1 (a fixed-version folder).
+    if (!first || (kind != 0 && kind != 1)) {
+        record({L"refused", L"arguments " + std::to_wstring(first) + L" " + std::to_wstring(kind)});
+        return E_INVALIDARG;
+    }
     record({L"runtime-kind", std::to_wstring(kind)});
+    if (user_data_folder && *user_data_folder == L'\0') {
+        record({L"refused", L"an empty user-data folder"});
+        return E_INVALIDARG;
+    }
     const DWORD attributes = user_data_folder ? GetFileAttributesW(user_data_folder) : INVALID_FILE_ATTRIBUTES;
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     record({L"user-data-folder", text_or_null(user_data_folder), exists ? L"exists" : L"missing"});
 
     ComPtr<ICoreWebView2EnvironmentOptions> settings;
-    if (options)
-        options->QueryInterface(ICoreWebView2EnvironmentOptions::iid, reinterpret_cast<void**>(settings.put()));
+    if (options && FAILED(options->QueryInterface(ICoreWebView2EnvironmentOptions::iid,
+                                                  reinterpret_cast<void**>(settings.put())))) {
+        record({L"refused", L"options without ICoreWebView2EnvironmentOptions"});
+        return E_INVALIDARG;
+    }
     if (settings) {
-        LPWSTR text = nullptr;
-        settings->get_AdditionalBrowserArguments(&text);
-        record({L"browser-arguments", take(text)});
-        text = nullptr;
-        settings->get_Language(&text);
-        record({L"language", take(text)});
-        text = nullptr;
-        settings->get_TargetCompatibleBrowserVersion(&text);
-        record({L"target-version", take(text)});
+        std::wstring refusal;
+        auto read = [&](auto getter, const wchar_t* name) {
+            const auto text = options_string(*settings.get(), getter);
+            if (!text.has_value() && refusal.empty())
+                refusal = std::wstring(name) + L" is not a fresh CoTaskMemAlloc copy";
+            return text.value_or(L"");
+        };
+        const std::wstring arguments = read(&ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments,
+                                            L"AdditionalBrowserArguments");
+        const std::wstring language = read(&ICoreWebView2EnvironmentOptions::get_Language, L"Language");
+        const std::wstring version = read(&ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion,
+                                          L"TargetCompatibleBrowserVersion");
+        if (refusal.empty() && version == L"(null)")
+            refusal = L"no TargetCompatibleBrowserVersion";
+        if (!refusal.empty()) {
+            record({L"refused", refusal});
+            return E_INVALIDARG;
+        }
+        record({L"browser-arguments", arguments});
+        record({L"language", language});
+        record({L"target-version", version});
         // A newer options interface the program does not implement: ff85c98a-1ba7-4a6b-90c8-2b752c89e9e2.
         constexpr IID options2{0xff85c98a, 0x1ba7, 0x4a6b, {0x90, 0xc8, 0x2b, 0x75, 0x2c, 0x89, 0xe9, 0xe2}};
         void* newer = reinterpret_cast<void*>(1);
