@@ -1,6 +1,7 @@
 """taviq.exe under Wine when the page cannot be had: the stand-in runtime reports each kind of failed
 process, brings its page's process down on every load, and, with its network mode on, fails the
-navigations to a site that is not up yet. The site is a real server on 127.0.0.1.
+navigations to a site that is not up yet, or ends each load as the test asks. The site is a real
+server on 127.0.0.1.
 
     staying_up_test.py TAVIQ RUNTIME_FOLDER WINDOW_TOOL [TEST...]
 """
@@ -140,9 +141,50 @@ def test_a_site_that_is_not_up_shows_the_runtimes_page_until_the_user_brings_the
         assert program.alive()
 
 
+def test_a_failed_load_is_left_to_the_runtime_whatever_its_status():
+    outcomes = [  # address, how the stand-in ends its load: as the test asks, not by the program's sorts
+        (START, "CERTIFICATE_IS_INVALID"),
+        ("https://room.test/a", "TIMEOUT"),
+        ("https://room.test/b", "DISCONNECTED"),
+        ("https://room.test/c", "HOST_NAME_NOT_RESOLVED"),
+        ("https://room.test/d", "VALID_PROXY_AUTHENTICATION_REQUIRED"),
+        ("https://room.test/e", "http 503"),
+        ("https://room.test/f", "http 404"),
+    ]
+    with Wine() as wine:
+        table = "\n".join(f"{address}\t{outcome}" for address, outcome in outcomes)
+        stand_in, program = start(wine, HOME, TAVIQ_STAND_IN_NETWORK="1", TAVIQ_STAND_IN_OUTCOMES=table)
+        for address, outcome in outcomes:
+            if address != START:
+                stand_in.command("navigation-starting " + address)
+            stand_in.journal.wait("navigation-completed", re.escape(address), re.escape(outcome), timeout=40)
+        time.sleep(5)  # what the program would do of its own, a retry or a page of its own, has come by now
+        # The runtime's error page for a failure of the network; the server's own page for an HTTP error.
+        assert kinds(stand_in, 0, "error-page") == [["error-page", address] for address, outcome in outcomes
+                                                    if not outcome.startswith("http")], stand_in.journal.lines()
+        assert kinds(stand_in, 0, "navigate") == [["navigate", START, "visible"]], stand_in.journal.lines()
+        assert kinds(stand_in, 0, "reload", "script", "navigate-to-string") == [], stand_in.journal.lines()
+        assert program.alive()
+
+
+def test_a_site_over_https_loads_without_a_word_about_its_certificate():
+    site = DemoSite()
+    try:
+        home = site.home.replace("http://", "https://")
+        with Wine() as wine:
+            stand_in, program = start(wine, home + "/", TAVIQ_STAND_IN_NETWORK="1")
+            stand_in.journal.wait("navigation-completed", re.escape(home + "/?taviqapp"), "success", timeout=40)
+            assert site.requests("/?taviqapp") == 1, site.log()
+            assert kinds(stand_in, 0, "error-page") == [], stand_in.journal.lines()
+    finally:
+        site.close()
+
+
 TESTS = [test_a_failed_process_is_recovered_by_its_kind,
          test_a_page_whose_process_dies_on_every_load_is_recovered_five_times,
-         test_a_site_that_is_not_up_shows_the_runtimes_page_until_the_user_brings_the_room_back]
+         test_a_site_that_is_not_up_shows_the_runtimes_page_until_the_user_brings_the_room_back,
+         test_a_failed_load_is_left_to_the_runtime_whatever_its_status,
+         test_a_site_over_https_loads_without_a_word_about_its_certificate]
 
 if __name__ == "__main__":
     main(TESTS)

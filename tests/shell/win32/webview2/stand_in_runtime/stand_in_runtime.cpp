@@ -14,10 +14,11 @@
 // TAVIQ_STAND_IN_FAIL_WITH, E_FAIL unless set, for the process's first TAVIQ_STAND_IN_FAIL_TIMES
 // attempts, or every one when that is not set), TAVIQ_STAND_IN_HOLD ("controller": the process's
 // first controller completion waits for the command complete-controller), TAVIQ_STAND_IN_LINGER,
-// TAVIQ_STAND_IN_NETWORK (when set, every navigation completes: an http
-// address on 127.0.0.1 is fetched from its server, an https one is taken to present a certificate
-// the stand-in refuses, any other host is not found, and a page that needs no network loads; a
-// failed one shows the runtime's own error page unless the program turned it off),
+// TAVIQ_STAND_IN_NETWORK (when set, every navigation completes: an http or https address on
+// 127.0.0.1 is fetched from its server, any other host is not found, and a page that needs no
+// network loads; one that fails for the network shows the runtime's own error page unless the
+// program turned it off), TAVIQ_STAND_IN_OUTCOMES (lines of ADDRESS, a tab and how its load ends:
+// "success", "http NNN" or the name of any COREWEBVIEW2_WEB_ERROR_STATUS, without the prefix),
 // TAVIQ_STAND_IN_CRASH ("every-load": the page's process exits after every navigation that goes
 // ahead, as under a page that brings its renderer down),
 // TAVIQ_STAND_IN_RUNTIME ("old": a runtime without ICoreWebView2_3, which cannot suspend a page;
@@ -34,7 +35,8 @@
 //   new-window URI handled|unhandled | response URI STATUS REASON HEADERS BODY | response URI network|none
 //   get Settings | setting NAME 0|1 (a put_ of ICoreWebView2Settings)
 //   host-object NAME | document-script TEXT | add WebMessageReceived   (a page bridge)
-//   reload | navigate-to-string HTML | navigation-completed URI success|STATUS | error-page URI
+//   reload | navigate-to-string HTML | error-page URI
+//   navigation-completed URI success|STATUS-NAME|http NNN | unreadable-outcome LINE
 //   refused WHY (the creation export was called against its rules and failed at once)
 //   process-failed KIND | dev-tools opened|refused
 //   try-suspend suspended|refused|invalid-state (the last while the controller is visible)
@@ -211,26 +213,94 @@ bool crashes_on_every_load() {
     return variable_is(L"TAVIQ_STAND_IN_CRASH", L"every-load");
 }
 
-// The runtime's COREWEBVIEW2_WEB_ERROR_STATUS values that a load here can end with.
-enum class WebError {
-    Unknown = 0,
-    CertificateIsInvalid = 5,
-    ConnectionReset = 10,
-    CannotConnect = 12,
-    HostNameNotResolved = 13,
-    UnexpectedError = 16,
+// Every COREWEBVIEW2_WEB_ERROR_STATUS, under the name a test asks for it by.
+constexpr std::pair<int, const wchar_t*> web_error_statuses[] = {
+    {0, L"UNKNOWN"},
+    {1, L"CERTIFICATE_COMMON_NAME_IS_INCORRECT"},
+    {2, L"CERTIFICATE_EXPIRED"},
+    {3, L"CLIENT_CERTIFICATE_CONTAINS_ERRORS"},
+    {4, L"CERTIFICATE_REVOKED"},
+    {5, L"CERTIFICATE_IS_INVALID"},
+    {6, L"SERVER_UNREACHABLE"},
+    {7, L"TIMEOUT"},
+    {8, L"ERROR_HTTP_INVALID_SERVER_RESPONSE"},
+    {9, L"CONNECTION_ABORTED"},
+    {10, L"CONNECTION_RESET"},
+    {11, L"DISCONNECTED"},
+    {12, L"CANNOT_CONNECT"},
+    {13, L"HOST_NAME_NOT_RESOLVED"},
+    {14, L"OPERATION_CANCELED"},
+    {15, L"REDIRECT_FAILED"},
+    {16, L"UNEXPECTED_ERROR"},
+    {17, L"VALID_AUTHENTICATION_CREDENTIALS_REQUIRED"},
+    {18, L"VALID_PROXY_AUTHENTICATION_REQUIRED"},
 };
 
 bool runtime_is(std::wstring_view kind) {
     return variable_is(L"TAVIQ_STAND_IN_RUNTIME", kind);
 }
 
-// How a load of `uri` ends: success (nullopt) or the runtime's error status.
-std::optional<WebError> fetch(const std::wstring& uri) {
+// How a load ended: success, a failure of the network (a COREWEBVIEW2_WEB_ERROR_STATUS name, and
+// the runtime shows its own error page), or an answer of the server with an HTTP error status
+// (the server's own page shows).
+struct Outcome {
+    enum class Kind { Success, WebError, HttpStatus } kind = Kind::Success;
+    std::wstring name;  // the status's name, or the HTTP status
+};
+
+Outcome web_error(const wchar_t* name) {
+    return {Outcome::Kind::WebError, name};
+}
+
+// "success", "http NNN" or a status name; nothing for what is none of them.
+std::optional<Outcome> parse_outcome(const std::wstring& text) {
+    if (text == L"success")
+        return Outcome{};
+    if (text.starts_with(L"http ") && text.size() == 8 && _wtoi(text.c_str() + 5) >= 100)
+        return Outcome{Outcome::Kind::HttpStatus, text.substr(5)};
+    for (const auto& [value, name] : web_error_statuses)
+        if (text == name)
+            return web_error(name);
+    return std::nullopt;
+}
+
+// TAVIQ_STAND_IN_OUTCOMES: lines of ADDRESS, a tab and an outcome, for the loads a test decides;
+// a line the stand-in cannot read ends it, so that a test cannot ask for a status that is not there.
+const std::map<std::wstring, Outcome>& asked_outcomes() {
+    static const std::map<std::wstring, Outcome> table = [] {
+        std::map<std::wstring, Outcome> out;
+        const DWORD length = GetEnvironmentVariableW(L"TAVIQ_STAND_IN_OUTCOMES", nullptr, 0);
+        if (length == 0)
+            return out;
+        std::wstring text(length, L'\0');
+        text.resize(GetEnvironmentVariableW(L"TAVIQ_STAND_IN_OUTCOMES", text.data(), length));
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find(L'\n', start), text.size());
+            const std::wstring line = text.substr(start, end - start);
+            start = end + 1;
+            const auto tab = line.find(L'\t');
+            const auto outcome = tab == std::wstring::npos ? std::nullopt : parse_outcome(line.substr(tab + 1));
+            if (!outcome) {
+                record({L"unreadable-outcome", line});
+                ExitProcess(3);
+            }
+            out[line.substr(0, tab)] = *outcome;
+        }
+        return out;
+    }();
+    return table;
+}
+
+// How a load of `uri` ends: as the test asked, or else as its address makes it. An http or https
+// address on 127.0.0.1 is fetched from its server (over plain HTTP: the stand-in takes every
+// certificate for valid), any other host is not found, and a page that needs no network loads.
+Outcome fetch(const std::wstring& uri) {
+    if (const auto asked = asked_outcomes().find(uri); asked != asked_outcomes().end())
+        return asked->second;
     const auto scheme_end = uri.find(L"://");
     const std::wstring scheme = scheme_end == std::wstring::npos ? L"" : uri.substr(0, scheme_end);
     if (scheme != L"http" && scheme != L"https")
-        return std::nullopt;
+        return {};
     const auto host_start = scheme_end + 3;
     const auto path_start = uri.find_first_of(L"/?#", host_start);
     const std::wstring authority = uri.substr(host_start, path_start - host_start);
@@ -239,16 +309,16 @@ std::optional<WebError> fetch(const std::wstring& uri) {
     const int port =
         colon == std::wstring::npos ? (scheme == L"https" ? 443 : 80) : _wtoi(authority.c_str() + colon + 1);
     if (host != L"127.0.0.1" && host != L"taviq.localhost")
-        return WebError::HostNameNotResolved;
+        return web_error(L"HOST_NAME_NOT_RESOLVED");
     if (host == L"taviq.localhost")
-        return std::nullopt;  // the program's own origin, answered by its filter
+        return {};  // the program's own origin, answered by its filter
 
     static const bool started = [] {
         WSADATA data;
         return WSAStartup(MAKEWORD(2, 2), &data) == 0;
     }();
     if (!started)
-        return WebError::UnexpectedError;
+        return web_error(L"UNEXPECTED_ERROR");
     const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -256,11 +326,7 @@ std::optional<WebError> fetch(const std::wstring& uri) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
         closesocket(connection);
-        return WebError::CannotConnect;
-    }
-    if (scheme == L"https") {
-        closesocket(connection);
-        return WebError::CertificateIsInvalid;
+        return web_error(L"CANNOT_CONNECT");
     }
     std::string target;
     for (wchar_t c : path_start == std::wstring::npos ? std::wstring(L"/") : uri.substr(path_start))
@@ -279,12 +345,12 @@ std::optional<WebError> fetch(const std::wstring& uri) {
         got += read;
     closesocket(connection);
     if (got < 12)
-        return WebError::ConnectionReset;
-    // "HTTP/1.x NNN": an error status is a failure, though not one of the network.
+        return web_error(L"CONNECTION_RESET");
+    // "HTTP/1.x NNN": the server answered; an error status still shows its page.
     const int status = std::atoi(answer + 9);
     if (status >= 400)
-        return WebError::Unknown;
-    return std::nullopt;
+        return {Outcome::Kind::HttpStatus, std::to_wstring(status)};
+    return {};
 }
 
 HRESULT copy_out(const std::wstring& text, LPWSTR* value) {
@@ -778,10 +844,20 @@ public:
             });
     }
     void complete_navigation(const std::wstring& uri) {
-        const auto error = fetch(uri);
-        record({L"navigation-completed", uri, error ? std::to_wstring(static_cast<int>(*error)) : L"success"});
-        if (error && settings_->on(Settings::ErrorPage))
-            record({L"error-page", uri});
+        const Outcome outcome = fetch(uri);
+        switch (outcome.kind) {
+            case Outcome::Kind::Success:
+                record({L"navigation-completed", uri, L"success"});
+                break;
+            case Outcome::Kind::HttpStatus:
+                record({L"navigation-completed", uri, L"http " + outcome.name});
+                break;
+            case Outcome::Kind::WebError:
+                record({L"navigation-completed", uri, outcome.name});
+                if (settings_->on(Settings::ErrorPage))
+                    record({L"error-page", uri});
+                break;
+        }
     }
     void open_dev_tools() {
         record({L"dev-tools", settings_->on(Settings::DevTools) ? L"opened" : L"refused"});
