@@ -151,6 +151,10 @@ class PermissionTest(WebFeatureTest):
     PROMPT = "Permission"
     accessibility = True
 
+    def setUp(self):
+        super().setUp()
+        self.prompts = self.session.watch_windows(self.PROMPT)  # every prompt window that appears
+
     def answer(self, choice):
         """Answers the prompt that the page's request brought up, after a picture of it."""
         prompt = self.session.mapped_window(self.PROMPT)
@@ -164,7 +168,6 @@ class PermissionTest(WebFeatureTest):
         self.assertTrue(wait_until(lambda: self.session.mapped_window(self.PROMPT, timeout=0) is None))
 
     def test_the_user_answers_for_the_home_origin_and_frames_of_others_are_denied(self):
-        self.prompts = self.session.watch_windows(self.PROMPT)
         process, item, window = self.open_page("/permissions/")
         with self.subTest("a frame of another origin"):
             self.assertTrue(self.site.wait_for(
