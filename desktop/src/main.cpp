@@ -55,7 +55,7 @@ shell::Result<> setup(shell::App& app) {
 
     auto home = resolve_home_address(app.system());
     if (!home)
-        return std::unexpected(home.error());
+        return pass_up(home);
 
     if (auto created = create_main_window(app, *home, hidden_start ? StartHidden::Yes : StartHidden::No);
         !created)
@@ -89,7 +89,7 @@ int start(shell::Platform& platform) {
 
     auto app = platform.build(std::move(builder), std::move(*context));
     if (!app) {
-        platform.write_error("TAVIQ could not start: " + app.error().message);
+        platform.write_error("TAVIQ could not start: " + shell::describe(app.error()));
         return start_failed;
     }
     auto ran = (*app)->run();

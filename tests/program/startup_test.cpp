@@ -169,7 +169,7 @@ TEST(StartUp, AMainWindowThatFailsAfterSetupEndsStartUpWithItsOneLine) {
 
 TEST(StartUp, AnUnreadableRegistrationLeavesTheEntryUncheckedAndStartUpGoing) {
     Program program;
-    program.platform.registry.fail(shell::Hive::LocalMachine, {shell::RegistryError::Kind::Other, "bad"});
+    program.platform.registry.fail(shell::Hive::LocalMachine, {"bad", shell::Error::Kind::Platform});
     EXPECT_EQ(program.run([](TestApp& app) {
         ASSERT_TRUE(app.check_item("boot"));
         EXPECT_FALSE(app.check_item("boot")->checked());

@@ -139,7 +139,7 @@ TEST(MenuCommands, StartAtLoginFollowsTheRegistrationAsReadBack) {
          false, false, false},
         {"both queries fail: enable is tried and the mark shows on",
          [](auto& r) {
-             r.fail(shell::Hive::LocalMachine, {shell::RegistryError::Kind::Other, "bad"});
+             r.fail(shell::Hive::LocalMachine, {"bad", shell::Error::Kind::Platform});
          },
          false, true, false},
     };

@@ -13,15 +13,11 @@ namespace {
 // Explorer's "enabled" record: a leading 2, then eight bytes that are zero while the entry is on.
 constexpr std::array<std::uint8_t, 12> approved_value{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-bool is_missing(const RegistryError& error) {
-    return error.kind == RegistryError::Kind::FileNotFound;
+bool is_missing(const Error& error) {
+    return error.kind == Error::Kind::NotFound;
 }
-bool is_denied(const RegistryError& error) {
-    return error.kind == RegistryError::Kind::AccessDenied;
-}
-
-RegistryError other_error(std::string message) {
-    return {RegistryError::Kind::Other, std::move(message)};
+bool is_denied(const Error& error) {
+    return error.kind == Error::Kind::AccessDenied;
 }
 
 // Text of a string value: UTF-16LE code units, trailing NULs ignored. A final odd byte belongs to
@@ -47,52 +43,49 @@ RegistryValue string_value(std::string_view text) {
 }
 
 // A value read from an existing key; nullopt when the key or the value is missing.
-RegistryResult<std::optional<RegistryValue>> read_if_present(Registry& registry, Hive hive,
-                                                             std::u16string_view path,
-                                                             std::u16string_view name) {
+Result<std::optional<RegistryValue>> read_if_present(Registry& registry, Hive hive, std::u16string_view path,
+                                                     std::u16string_view name) {
     auto key = registry.open(hive, path, KeyRead, Disposition::OpenExisting);
     if (!key)
-        return is_missing(key.error()) ? RegistryResult<std::optional<RegistryValue>>{}
-                                       : std::unexpected(key.error());
+        return is_missing(key.error()) ? Result<std::optional<RegistryValue>>{} : pass_up(key);
     auto value = (*key)->read(name);
     if (!value)
-        return is_missing(value.error()) ? RegistryResult<std::optional<RegistryValue>>{}
-                                         : std::unexpected(value.error());
+        return is_missing(value.error()) ? Result<std::optional<RegistryValue>>{} : pass_up(value);
     return std::move(*value);
 }
 
 // Whether the hive's Run key holds a usable run value under the name.
-RegistryResult<bool> has_run_value(Registry& registry, Hive hive, std::u16string_view name) {
+Result<bool> has_run_value(Registry& registry, Hive hive, std::u16string_view name) {
     auto value = read_if_present(registry, hive, run_key, name);
     if (!value)
-        return std::unexpected(value.error());
+        return pass_up(value);
     if (!*value)
         return false;
     if ((*value)->type != ValueType::String && (*value)->type != ValueType::ExpandString)
-        return std::unexpected(other_error("the run value is not a string"));
+        return failure("the run value is not a string");
     if (!string_value_text(**value))
-        return std::unexpected(other_error("the run value is not valid UTF-16"));
+        return failure("the run value is not valid UTF-16");
     return true;
 }
 
 // Whether the hive's approval value turns the entry off: at least 8 bytes, the last 8 not all zero.
-RegistryResult<bool> is_turned_off(Registry& registry, Hive hive, std::u16string_view name) {
+Result<bool> is_turned_off(Registry& registry, Hive hive, std::u16string_view name) {
     auto value = read_if_present(registry, hive, approval_key, name);
     if (!value)
-        return std::unexpected(value.error());
+        return pass_up(value);
     if (!*value)
         return false;
     const auto& data = (*value)->data;
     return data.size() >= 8 && std::any_of(data.end() - 8, data.end(), [](std::uint8_t b) { return b != 0; });
 }
 
-RegistryResult<> write_registration(Registry& registry, Hive hive, std::u16string_view name,
-                                    const RegistryValue& run_value) {
+Result<> write_registration(Registry& registry, Hive hive, std::u16string_view name,
+                            const RegistryValue& run_value) {
     {
         auto key =
             registry.open(hive, run_key, KeyRead | KeyCreateSubKey | KeySetValue, Disposition::CreateIfMissing);
         if (!key)
-            return std::unexpected(key.error());
+            return pass_up(key);
         if (auto written = (*key)->write(name, run_value); !written)
             return written;
     }
@@ -100,27 +93,23 @@ RegistryResult<> write_registration(Registry& registry, Hive hive, std::u16strin
     if (!key) {
         if (is_missing(key.error()))
             return {};
-        return std::unexpected(key.error());
+        return pass_up(key);
     }
     return (*key)->write(name,
                          RegistryValue{ValueType::Binary, {approved_value.begin(), approved_value.end()}});
 }
 
-RegistryResult<> remove_run_value(Registry& registry, Hive hive, std::u16string_view name) {
+Result<> remove_run_value(Registry& registry, Hive hive, std::u16string_view name) {
     auto key = registry.open(hive, run_key, KeyWrite, Disposition::OpenExisting);
     if (!key) {
         if (is_missing(key.error()))
             return {};
-        return std::unexpected(key.error());
+        return pass_up(key);
     }
     auto removed = (*key)->remove(name);
     if (!removed && is_missing(removed.error()))
         return {};
     return removed;
-}
-
-std::unexpected<Error> as_failure(const RegistryError& error) {
-    return failure(error.message);
 }
 
 }  // namespace
@@ -143,11 +132,11 @@ std::string RegistryAutostart::command_line() const {
 Result<bool> RegistryAutostart::is_enabled() {
     auto present = has_run_value(registry_, Hive::LocalMachine, value_name_);
     if (!present)
-        return as_failure(present.error());
+        return pass_up(present);
     if (!*present) {
         present = has_run_value(registry_, Hive::CurrentUser, value_name_);
         if (!present)
-            return as_failure(present.error());
+            return pass_up(present);
         if (!*present)
             return false;
     }
@@ -155,7 +144,7 @@ Result<bool> RegistryAutostart::is_enabled() {
     for (Hive hive : {Hive::LocalMachine, Hive::CurrentUser}) {
         auto off = is_turned_off(registry_, hive, value_name_);
         if (!off)
-            return as_failure(off.error());
+            return pass_up(off);
         if (*off)
             return false;
     }
@@ -167,18 +156,14 @@ Result<> RegistryAutostart::enable() {
     auto written = write_registration(registry_, Hive::LocalMachine, value_name_, run_value);
     if (!written && is_denied(written.error()))
         written = write_registration(registry_, Hive::CurrentUser, value_name_, run_value);
-    if (!written)
-        return as_failure(written.error());
-    return {};
+    return written;
 }
 
 Result<> RegistryAutostart::disable() {
     auto removed = remove_run_value(registry_, Hive::LocalMachine, value_name_);
     if (removed || is_denied(removed.error()))
         removed = remove_run_value(registry_, Hive::CurrentUser, value_name_);
-    if (!removed)
-        return as_failure(removed.error());
-    return {};
+    return removed;
 }
 
 }  // namespace taviq::shell

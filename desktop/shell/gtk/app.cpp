@@ -99,7 +99,7 @@ Result<> GtkShellApp::prepare_web_views(const url::Url& first_address) {
     const std::string cache = std::string(g_get_user_cache_dir()) + "/" + id;
     for (const auto& folder : {data, cache})
         if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
-            return failure("input/output error: " + folder + ": " + std::strerror(errno));
+            return failure(Error::Kind::InputOutput, folder + ": " + std::strerror(errno));
     network_session_ = adopt(webkit_network_session_new(data.c_str(), cache.c_str()));
     // Cookies are kept on disk, so that a login survives a restart.
     webkit_cookie_manager_set_persistent_storage(
@@ -111,7 +111,7 @@ Result<> GtkShellApp::prepare_web_views(const url::Url& first_address) {
             window->held_navigation(target);
     });
     if (!token)
-        return std::unexpected(token.error());
+        return pass_up(token);
     own_load_token_ = *std::move(token);
     permissions_ = std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini",
                                                      url::origin_of(first_address));
@@ -165,7 +165,7 @@ Result<> GtkShellApp::build_tray(TrayOptions options) {
         return failure("no session bus for the tray icon");
     auto tray = StatusNotifierTray::create(parts_.bus.get(), *this, std::move(options));
     if (!tray)
-        return std::unexpected(tray.error());
+        return pass_up(tray);
     tray_ = *std::move(tray);
     return {};
 }

@@ -28,18 +28,25 @@ struct Reading {
     bool turned_off = false;
 };
 
-// A failure that lets enable and disable move on to the user's folder, or another one.
-struct FolderError {
-    bool access_denied = false;
-    std::string message;
-};
-
+// Access denied lets enable and disable move on to the user's folder.
 bool is_access_denied(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-FolderError folder_error(int error, const std::string& path) {
-    return FolderError{is_access_denied(error), path + ": " + std::strerror(error)};
+std::unexpected<Error> folder_error(int error, const std::string& path) {
+    return failure(is_access_denied(error) ? Error::Kind::AccessDenied : Error::Kind::Platform,
+                   path + ": " + std::strerror(error));
+}
+
+Error::Kind kind_of(const GError* error) {
+    const bool denied =
+        error->domain == G_FILE_ERROR && (error->code == G_FILE_ERROR_ACCES ||
+                                          error->code == G_FILE_ERROR_PERM || error->code == G_FILE_ERROR_ROFS);
+    return denied ? Error::Kind::AccessDenied : Error::Kind::Platform;
+}
+
+bool is_denied(const Error& error) {
+    return error.kind == Error::Kind::AccessDenied;
 }
 
 bool says(GKeyFile* file, const char* key, bool value) {
@@ -60,7 +67,7 @@ Result<Reading> read_entry(const std::string& path) {
         GErrorPtr error(raw);
         if (g_error_matches(raw, G_FILE_ERROR, G_FILE_ERROR_NOENT))
             return Reading{};
-        return failure(error->message);
+        return failure(kind_of(error.get()), error->message);
     }
     GCharPtr contents(raw_contents);
     // Desktop entries are UTF-8 throughout; GKeyFile itself only checks the values it is asked for.
@@ -77,25 +84,21 @@ Result<Reading> read_entry(const std::string& path) {
                    says(file.get(), "Hidden", true) || says(file.get(), "X-GNOME-Autostart-enabled", false)};
 }
 
-std::expected<void, FolderError> write_entry(const std::string& folder, const std::string& path,
-                                             const std::string& contents) {
+Result<> write_entry(const std::string& folder, const std::string& path, const std::string& contents) {
     if (g_mkdir_with_parents(folder.c_str(), 0755) != 0)
-        return std::unexpected(folder_error(errno, folder));
+        return folder_error(errno, folder);
     GError* raw = nullptr;
     // Written to a temporary file and renamed, so that a reader never sees half an entry.
     if (!g_file_set_contents(path.c_str(), contents.c_str(), static_cast<gssize>(contents.size()), &raw)) {
         GErrorPtr error(raw);
-        const bool denied =
-            raw->domain == G_FILE_ERROR && (raw->code == G_FILE_ERROR_ACCES || raw->code == G_FILE_ERROR_PERM ||
-                                            raw->code == G_FILE_ERROR_ROFS);
-        return std::unexpected(FolderError{denied, error->message});
+        return failure(kind_of(error.get()), error->message);
     }
     return {};
 }
 
-std::expected<void, FolderError> remove_entry(const std::string& path) {
+Result<> remove_entry(const std::string& path) {
     if (g_unlink(path.c_str()) != 0 && errno != ENOENT)
-        return std::unexpected(folder_error(errno, path));
+        return folder_error(errno, path);
     return {};
 }
 
@@ -164,16 +167,16 @@ std::string XdgAutostart::file_in(const std::string& folder) const {
 Result<bool> XdgAutostart::is_enabled() {
     auto machine = read_entry(file_in(folders_.machine));
     if (!machine)
-        return std::unexpected(machine.error());
+        return pass_up(machine);
     auto user = read_entry(file_in(folders_.user));
     if (!machine->present && !user)
-        return std::unexpected(user.error());
+        return pass_up(user);
     if (!machine->present && !user->present)
         return false;
     if (machine->turned_off)
         return false;
     if (!user)
-        return std::unexpected(user.error());
+        return pass_up(user);
     return !user->turned_off;
 }
 
@@ -190,22 +193,16 @@ Result<> XdgAutostart::enable() {
     const std::string contents(data.get(), length);
 
     auto machine = write_entry(folders_.machine, file_in(folders_.machine), contents);
-    if (machine)
-        return {};
-    if (!machine.error().access_denied)
-        return failure(machine.error().message);
-    if (auto user = write_entry(folders_.user, file_in(folders_.user), contents); !user)
-        return failure(user.error().message);
-    return {};
+    if (machine || !is_denied(machine.error()))
+        return machine;
+    return write_entry(folders_.user, file_in(folders_.user), contents);
 }
 
 Result<> XdgAutostart::disable() {
     auto machine = remove_entry(file_in(folders_.machine));
-    if (!machine && !machine.error().access_denied)
-        return failure(machine.error().message);
-    if (auto user = remove_entry(file_in(folders_.user)); !user)
-        return failure(user.error().message);
-    return {};
+    if (!machine && !is_denied(machine.error()))
+        return machine;
+    return remove_entry(file_in(folders_.user));
 }
 
 }  // namespace taviq::shell::gtk

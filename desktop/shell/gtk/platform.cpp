@@ -87,7 +87,7 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
     const RegisteredAddOns add_ons = registered_add_ons(builder.add_ons());
     auto executable = executable_path();
     if (!executable)
-        return std::unexpected(executable.error());
+        return pass_up(executable);
 
     // The session bus carries the single-instance claim and the tray; without one the program runs
     // as a lone copy without a tray.

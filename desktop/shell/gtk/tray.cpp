@@ -55,7 +55,7 @@ Result<std::unique_ptr<StatusNotifierTray>> StatusNotifierTray::create(GDBusConn
         menu = std::make_shared<EntryMenu>(std::vector<std::shared_ptr<MenuEntry>>{});
     std::unique_ptr<StatusNotifierTray> tray(new StatusNotifierTray(bus, app, std::move(options)));
     if (auto exported = tray->export_objects(std::move(menu)); !exported)
-        return std::unexpected(exported.error());
+        return pass_up(exported);
     return tray;
 }
 
@@ -76,7 +76,7 @@ Result<> StatusNotifierTray::export_objects(std::shared_ptr<EntryMenu> menu) {
             options_.on_menu_event(app_, id);
     });
     if (!exporter)
-        return std::unexpected(exporter.error());
+        return pass_up(exporter);
     menu_ = *std::move(exporter);
     name_id_ = g_bus_own_name_on_connection(bus_.get(), bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, nullptr,
                                             nullptr, nullptr, nullptr);

@@ -7,20 +7,20 @@ public:
     MemoryKey(MemoryRegistry& registry, Hive hive, std::u16string path)
         : registry_(registry), hive_(hive), path_(std::move(path)) {}
 
-    RegistryResult<RegistryValue> read(std::u16string_view name) override {
+    Result<RegistryValue> read(std::u16string_view name) override {
         auto& values = registry_.keys_.at({hive_, path_});
         auto it = values.find(MemoryRegistry::fold(name));
         if (it == values.end())
-            return std::unexpected(RegistryError{RegistryError::Kind::FileNotFound, "not found"});
+            return failure(Error::Kind::NotFound, "not found");
         return it->second;
     }
-    RegistryResult<> write(std::u16string_view name, const RegistryValue& value) override {
+    Result<> write(std::u16string_view name, const RegistryValue& value) override {
         registry_.keys_.at({hive_, path_})[MemoryRegistry::fold(name)] = value;
         return {};
     }
-    RegistryResult<> remove(std::u16string_view name) override {
+    Result<> remove(std::u16string_view name) override {
         if (registry_.keys_.at({hive_, path_}).erase(MemoryRegistry::fold(name)) == 0)
-            return std::unexpected(RegistryError{RegistryError::Kind::FileNotFound, "not found"});
+            return failure(Error::Kind::NotFound, "not found");
         return {};
     }
 
@@ -38,19 +38,16 @@ std::u16string MemoryRegistry::fold(std::u16string_view text) {
     return folded;
 }
 
-RegistryResult<std::unique_ptr<RegistryKey>> MemoryRegistry::open(Hive hive, std::u16string_view path,
-                                                                  std::uint32_t access,
-                                                                  Disposition disposition) {
+Result<std::unique_ptr<RegistryKey>> MemoryRegistry::open(Hive hive, std::u16string_view path,
+                                                          std::uint32_t access, Disposition disposition) {
     if (auto it = failures_.find(hive); it != failures_.end())
         return std::unexpected(it->second);
     constexpr std::uint32_t change_rights = KeySetValue | KeyCreateSubKey;
     if ((access & change_rights) != 0 && write_denied_.contains(hive))
-        return std::unexpected(RegistryError{RegistryError::Kind::AccessDenied, "Access is denied."});
+        return failure(Error::Kind::AccessDenied, "Access is denied.");
     if (!has_key(hive, path)) {
-        if (disposition == Disposition::OpenExisting) {
-            return std::unexpected(
-                RegistryError{RegistryError::Kind::FileNotFound, "The system cannot find the file specified."});
-        }
+        if (disposition == Disposition::OpenExisting)
+            return failure(Error::Kind::NotFound, "The system cannot find the file specified.");
         create_key(hive, path);
     }
     return std::make_unique<MemoryKey>(*this, hive, fold(path));

@@ -157,7 +157,7 @@ Result<> TestApp::create_window(WindowOptions options) {
 
 Result<std::shared_ptr<MenuItem>> TestApp::create_item(std::string id, std::string text, Enabled enabled) {
     if (auto checked = check("create_item", "item " + id); !checked)
-        return std::unexpected(checked.error());
+        return pass_up(checked);
     auto item = AppBase::create_item(std::move(id), std::move(text), enabled);
     items_.push_back(std::static_pointer_cast<MenuEntry>(*item));
     return item;
@@ -166,7 +166,7 @@ Result<std::shared_ptr<MenuItem>> TestApp::create_item(std::string id, std::stri
 Result<std::shared_ptr<CheckItem>> TestApp::create_check_item(std::string id, std::string text, Enabled enabled,
                                                               Checked checked) {
     if (auto ok = check("create_check_item", "check item " + id); !ok)
-        return std::unexpected(ok.error());
+        return pass_up(ok);
     auto item = std::static_pointer_cast<MenuEntry>(
         *AppBase::create_check_item(std::move(id), std::move(text), enabled, checked));
     // The menu that would show the mark; its failure is the test's to choose.
@@ -181,7 +181,7 @@ Result<std::shared_ptr<CheckItem>> TestApp::create_check_item(std::string id, st
 
 Result<std::shared_ptr<MenuItem>> TestApp::create_separator() {
     if (auto checked = check("create_separator", "separator"); !checked)
-        return std::unexpected(checked.error());
+        return pass_up(checked);
     auto item = AppBase::create_separator();
     items_.push_back(std::static_pointer_cast<MenuEntry>(*item));
     return item;
@@ -189,7 +189,7 @@ Result<std::shared_ptr<MenuItem>> TestApp::create_separator() {
 
 Result<std::shared_ptr<Menu>> TestApp::create_menu(std::vector<std::shared_ptr<MenuItem>> entries) {
     if (auto checked = check("create_menu", "menu"); !checked)
-        return std::unexpected(checked.error());
+        return pass_up(checked);
     return AppBase::create_menu(std::move(entries));
 }
 

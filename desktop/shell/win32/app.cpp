@@ -28,7 +28,7 @@ Result<> Win32App::initialise() {
     if (add_ons.start_at_login) {
         auto path = executable_path();
         if (!path)
-            return std::unexpected(path.error());
+            return pass_up(path);
         autostart_ = std::make_unique<RegistryAutostart>(
             registry_, RegistryAutostart::Settings{context().product_name, from_wide_lossy(*path),
                                                    add_ons.start_at_login->launch_arguments});
@@ -67,7 +67,7 @@ Result<> Win32App::create_window(WindowOptions options) {
                          [this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
                          context().identifier, context().assets, std::move(on_late_failure)});
     if (!created)
-        return std::unexpected(created.error());
+        return pass_up(created);
     add_window(std::move(*created));
     return {};
 }
@@ -75,7 +75,7 @@ Result<> Win32App::create_window(WindowOptions options) {
 Result<> Win32App::build_tray(TrayOptions options) {
     auto tray = TrayIcon::create(*this, std::move(options));
     if (!tray)
-        return std::unexpected(tray.error());
+        return pass_up(tray);
     tray_ = std::move(*tray);
     return {};
 }

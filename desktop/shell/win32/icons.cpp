@@ -54,9 +54,9 @@ Result<IconBitmaps> load_program_icon(int width, int height) {
     auto mask_pixels = mask ? read_pixels(screen, mask.get(), w, h) : Result<std::vector<std::uint8_t>>();
     ReleaseDC(nullptr, screen);
     if (!bgra)
-        return std::unexpected(bgra.error());
+        return pass_up(bgra);
     if (!mask_pixels)
-        return std::unexpected(mask_pixels.error());
+        return pass_up(mask_pixels);
 
     IconBitmaps bitmaps;
     bitmaps.width = static_cast<std::uint32_t>(w);

@@ -63,7 +63,7 @@ Result<IconBitmaps> Win32Platform::load_program_icon(int width, int height) {
 Result<std::unique_ptr<App>> Win32Platform::build(Builder builder, Context context) {
     auto app = std::make_unique<Win32App>(system_, std::move(builder), std::move(context));
     if (auto initialised = app->initialise(); !initialised)
-        return std::unexpected(initialised.error());
+        return pass_up(initialised);
     return std::unique_ptr<App>(std::move(app));
 }
 

@@ -10,13 +10,9 @@
 namespace taviq::shell::win32 {
 namespace {
 
-std::unexpected<RegistryError> registry_error(LSTATUS status) {
-    RegistryError error;
-    error.kind = status == ERROR_FILE_NOT_FOUND  ? RegistryError::Kind::FileNotFound
-                 : status == ERROR_ACCESS_DENIED ? RegistryError::Kind::AccessDenied
-                                                 : RegistryError::Kind::Other;
-    error.message = system_message(static_cast<DWORD>(status));
-    return std::unexpected(std::move(error));
+std::unexpected<Error> registry_error(LSTATUS status) {
+    const auto code = static_cast<DWORD>(status);
+    return failure(kind_of(code), system_message(code));
 }
 
 // The registry functions want NUL-terminated names.
@@ -28,7 +24,7 @@ class Win32RegistryKey final : public RegistryKey {
 public:
     explicit Win32RegistryKey(RegistryKeyHandle key) : key_(std::move(key)) {}
 
-    RegistryResult<RegistryValue> read(std::u16string_view name) override {
+    Result<RegistryValue> read(std::u16string_view name) override {
         const std::wstring value_name = terminated(name);
         RegistryValue value;
         DWORD type = REG_NONE;
@@ -47,7 +43,7 @@ public:
         return registry_error(status);
     }
 
-    RegistryResult<> write(std::u16string_view name, const RegistryValue& value) override {
+    Result<> write(std::u16string_view name, const RegistryValue& value) override {
         const std::wstring value_name = terminated(name);
         const LSTATUS status = RegSetValueExW(key_.get(), value_name.c_str(), 0, static_cast<DWORD>(value.type),
                                               value.data.data(), static_cast<DWORD>(value.data.size()));
@@ -56,7 +52,7 @@ public:
         return {};
     }
 
-    RegistryResult<> remove(std::u16string_view name) override {
+    Result<> remove(std::u16string_view name) override {
         const std::wstring value_name = terminated(name);
         const LSTATUS status = RegDeleteValueW(key_.get(), value_name.c_str());
         if (status != ERROR_SUCCESS)
@@ -70,9 +66,8 @@ private:
 
 }  // namespace
 
-RegistryResult<std::unique_ptr<RegistryKey>> Win32Registry::open(Hive hive, std::u16string_view path,
-                                                                 std::uint32_t access,
-                                                                 Disposition disposition) {
+Result<std::unique_ptr<RegistryKey>> Win32Registry::open(Hive hive, std::u16string_view path,
+                                                         std::uint32_t access, Disposition disposition) {
     const HKEY root = hive == Hive::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     const std::wstring key_path = terminated(path);
     HKEY key = nullptr;

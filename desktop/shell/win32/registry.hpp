@@ -7,8 +7,8 @@ namespace taviq::shell::win32 {
 // The Windows registry behind the registry interface.
 class Win32Registry final : public Registry {
 public:
-    RegistryResult<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path, std::uint32_t access,
-                                                      Disposition disposition) override;
+    Result<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path, std::uint32_t access,
+                                              Disposition disposition) override;
 };
 
 }  // namespace taviq::shell::win32

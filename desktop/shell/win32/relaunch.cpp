@@ -39,7 +39,7 @@ std::wstring quote_argument(std::wstring_view argument) {
 Result<> start_again(std::span<const std::wstring> arguments) {
     auto path = executable_path();
     if (!path)
-        return std::unexpected(path.error());
+        return pass_up(path);
     // The program path in first position is always quoted: it is read up to the next quotation mark.
     std::wstring command_line = L"\"" + *path + L"\"";
     for (const auto& argument : arguments)

@@ -21,8 +21,20 @@ std::string system_message(DWORD code) {
     return from_wide_lossy(text);
 }
 
+Error::Kind kind_of(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return Error::Kind::NotFound;
+        case ERROR_ACCESS_DENIED:
+            return Error::Kind::AccessDenied;
+        default:
+            return Error::Kind::Platform;
+    }
+}
+
 Error system_error(std::string_view what, DWORD code) {
-    return Error{std::string(what) + ": " + system_message(code)};
+    return Error{std::string(what) + ": " + system_message(code), kind_of(code)};
 }
 
 }  // namespace taviq::shell::win32

@@ -46,7 +46,7 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
             return failure("the tray menu was not made by this shell");
         auto popup = PopupMenu::create(std::move(entries));
         if (!popup)
-            return std::unexpected(popup.error());
+            return pass_up(popup);
         menu = std::move(*popup);
     }
     std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu), std::move(system)));
@@ -60,7 +60,7 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
         return std::unexpected(system_error("could not create the tray's window"));
     tray->window_.reset(window);
     if (auto made = tray->make_icon(tray->system_.dpi_of(window)); !made)
-        return std::unexpected(made.error());
+        return pass_up(made);
     tray->taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
     // A copy run as administrator hears nothing from a desktop shell of lower integrity unless it
     // lets the message in; without it the icon would be lost for good when the shell restarts.
@@ -85,7 +85,7 @@ Result<> TrayIcon::make_icon(UINT dpi) {
         scaled_image(*options_.icon, static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CXSMICON, dpi)),
                      static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CYSMICON, dpi))));
     if (!icon)
-        return std::unexpected(icon.error());
+        return pass_up(icon);
     icon_ = std::move(*icon);
     return {};
 }

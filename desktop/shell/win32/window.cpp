@@ -46,8 +46,8 @@ Result<std::wstring> profile_folder(std::string_view identifier) {
     const DWORD attributes = GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         const DWORD code = created != ERROR_SUCCESS ? static_cast<DWORD>(created) : GetLastError();
-        return std::unexpected(system_error(
-            "input/output error: could not create the profile folder " + from_wide_lossy(folder), code));
+        return failure(Error::Kind::InputOutput, "could not create the profile folder " +
+                                                     from_wide_lossy(folder) + ": " + system_message(code));
     }
     return folder;
 }
@@ -58,13 +58,13 @@ WebWindow::WebWindow(WindowOptions options, Setup setup)
 Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setup setup) {
     auto folder = profile_folder(setup.identifier);
     if (!folder)
-        return std::unexpected(folder.error());
+        return pass_up(folder);
 
     std::unique_ptr<WebWindow> window(new WebWindow(options, setup));
     if (options.icon != nullptr) {
         auto icon = icon_from_image(*options.icon);
         if (!icon)
-            return std::unexpected(icon.error());
+            return pass_up(icon);
         window->icon_ = std::move(*icon);
     }
 
@@ -92,7 +92,7 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
                                      std::move(window->setup_.on_late_failure)},
                         std::move(settings));
     if (!web_view)
-        return std::unexpected(web_view.error());
+        return pass_up(web_view);
     window->web_view_ = std::move(*web_view);
     RECT client{};
     GetClientRect(handle, &client);

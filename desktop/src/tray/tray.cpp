@@ -28,7 +28,7 @@ shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked, MenuCom
                     boot = *check_item;
                     item = boot;
                 } else {
-                    item = std::unexpected(check_item.error());
+                    item = pass_up(check_item);
                 }
                 break;
             case MenuRow::Kind::Separator:

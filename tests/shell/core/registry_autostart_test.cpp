@@ -64,7 +64,7 @@ TEST_F(RegistryAutostartTest, EnableWritesMachineWideWhenPermitted) {
 }
 
 TEST_F(RegistryAutostartTest, OtherFailuresOfTheMachineHiveAreNotRetriedForTheUser) {
-    registry.fail(Hive::LocalMachine, {RegistryError::Kind::Other, "The device is not ready."});
+    registry.fail(Hive::LocalMachine, {"The device is not ready.", Error::Kind::Platform});
     const auto enabled = autostart.enable();
     ASSERT_FALSE(enabled);
     EXPECT_EQ(enabled.error().message, "The device is not ready.");
@@ -168,7 +168,7 @@ TEST_F(RegistryAutostartTest, AMachineWideRegistrationOutlivesAnOrdinaryUsersDis
 
 TEST_F(RegistryAutostartTest, ReadFailuresOtherThanMissingAreFailures) {
     registry.set(Hive::CurrentUser, run_key, u"TAVIQ", utf16_string(u"x"));
-    registry.fail(Hive::CurrentUser, {RegistryError::Kind::AccessDenied, "Access is denied."});
+    registry.fail(Hive::CurrentUser, {"Access is denied.", Error::Kind::AccessDenied});
     const auto enabled = autostart.is_enabled();
     ASSERT_FALSE(enabled);
     EXPECT_EQ(enabled.error().message, "Access is denied.");

@@ -155,7 +155,7 @@ TEST(ProfileFolder, AFileInTheWayIsAnInputOutputError) {
     CloseHandle(CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     const auto folder = profile_folder("taviq-test-file");
     ASSERT_FALSE(folder);
-    EXPECT_EQ(folder.error().message.rfind("input/output error: ", 0), 0u) << folder.error().message;
+    EXPECT_EQ(folder.error().kind, Error::Kind::InputOutput) << folder.error().message;
     DeleteFileW(blocker.c_str());
 }
 

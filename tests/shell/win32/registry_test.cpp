@@ -24,10 +24,10 @@ constexpr char executable[] = "C:\\Program Files\\TAVIQ\\taviq.exe";
 // HKEY_LOCAL_MACHINE as a user without administrator rights sees it: readable, not writable.
 class UserRegistry final : public Registry {
 public:
-    RegistryResult<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path, std::uint32_t access,
-                                                      Disposition disposition) override {
+    Result<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path, std::uint32_t access,
+                                              Disposition disposition) override {
         if (hive == Hive::LocalMachine && (access & ~static_cast<std::uint32_t>(KeyRead)) != 0) {
-            return std::unexpected(RegistryError{RegistryError::Kind::AccessDenied, "Access denied."});
+            return failure(Error::Kind::AccessDenied, "Access denied.");
         }
         return real_.open(hive, path, access, disposition);
     }
@@ -144,7 +144,7 @@ TEST(Win32Registry, TellsMissingKeysAndValuesFromOtherErrors) {
     const auto missing_key = registry.open(Hive::CurrentUser, u"Software\\taviq-test-no-such-key", KeyRead,
                                            Disposition::OpenExisting);
     ASSERT_FALSE(missing_key);
-    EXPECT_EQ(missing_key.error().kind, RegistryError::Kind::FileNotFound);
+    EXPECT_EQ(missing_key.error().kind, Error::Kind::NotFound);
     EXPECT_FALSE(missing_key.error().message.empty());
 
     auto key = registry.open(Hive::CurrentUser, u"Software\\taviq-test", KeyRead | KeyWrite,
@@ -152,8 +152,8 @@ TEST(Win32Registry, TellsMissingKeysAndValuesFromOtherErrors) {
     ASSERT_TRUE(key);
     const auto missing_value = (*key)->read(u"absent");
     ASSERT_FALSE(missing_value);
-    EXPECT_EQ(missing_value.error().kind, RegistryError::Kind::FileNotFound);
-    EXPECT_EQ((*key)->remove(u"absent").error().kind, RegistryError::Kind::FileNotFound);
+    EXPECT_EQ(missing_value.error().kind, Error::Kind::NotFound);
+    EXPECT_EQ((*key)->remove(u"absent").error().kind, Error::Kind::NotFound);
 
     // A name is NUL-terminated for the system: the view's bytes after its end must not leak in.
     const std::u16string names = u"firstsecond";
@@ -172,7 +172,7 @@ TEST(Win32Registry, TellsMissingKeysAndValuesFromOtherErrors) {
     ASSERT_TRUE(read_only);
     const auto refused = (*read_only)->write(u"taviq-test", stored);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().kind, RegistryError::Kind::AccessDenied);
+    EXPECT_EQ(refused.error().kind, Error::Kind::AccessDenied);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         }
         auto menu = app.create_menu(std::move(entries));
         if (!menu)
-            return std::unexpected(menu.error());
+            return pass_up(menu);
         TrayOptions tray;
         tray.id = "taviq";
         tray.icon = &image;

@@ -53,7 +53,7 @@ Result<std::string> guard_frames(WebKitWebContext* context, const url::Url& firs
                                  HeldNavigation on_held) {
     auto directory = extension_directory();
     if (!directory)
-        return std::unexpected(directory.error());
+        return pass_up(directory);
     GCharPtr token(g_uuid_string_random());
     // The sandbox shows a web process only the folders it is given.
     webkit_web_context_add_path_to_sandbox(context, directory->c_str(), TRUE);

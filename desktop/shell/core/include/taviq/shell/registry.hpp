@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "taviq/shell/result.hpp"
 
 namespace taviq::shell {
 
@@ -24,15 +25,6 @@ enum Access : std::uint32_t {
 // Value types, with the Windows registry's numbers.
 enum class ValueType : std::uint32_t { None = 0, String = 1, ExpandString = 2, Binary = 3, Dword = 4 };
 
-struct RegistryError {
-    enum class Kind { FileNotFound, AccessDenied, Other };
-    Kind kind = Kind::Other;
-    std::string message;  // the system's message for the error code
-};
-
-template <class T = void>
-using RegistryResult = std::expected<T, RegistryError>;
-
 struct RegistryValue {
     ValueType type = ValueType::None;
     std::vector<std::uint8_t> data;
@@ -43,9 +35,9 @@ struct RegistryValue {
 class RegistryKey {
 public:
     virtual ~RegistryKey() = default;
-    virtual RegistryResult<RegistryValue> read(std::u16string_view name) = 0;
-    virtual RegistryResult<> write(std::u16string_view name, const RegistryValue& value) = 0;
-    virtual RegistryResult<> remove(std::u16string_view name) = 0;
+    virtual Result<RegistryValue> read(std::u16string_view name) = 0;
+    virtual Result<> write(std::u16string_view name, const RegistryValue& value) = 0;
+    virtual Result<> remove(std::u16string_view name) = 0;
 };
 
 enum class Disposition { OpenExisting, CreateIfMissing };
@@ -53,9 +45,8 @@ enum class Disposition { OpenExisting, CreateIfMissing };
 class Registry {
 public:
     virtual ~Registry() = default;
-    virtual RegistryResult<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path,
-                                                              std::uint32_t access,
-                                                              Disposition disposition) = 0;
+    virtual Result<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path, std::uint32_t access,
+                                                      Disposition disposition) = 0;
 };
 
 }  // namespace taviq::shell

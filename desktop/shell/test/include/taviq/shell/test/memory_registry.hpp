@@ -15,14 +15,14 @@ namespace taviq::shell::test {
 // the Windows registry; values keep whatever type and bytes they are given.
 class MemoryRegistry final : public Registry {
 public:
-    RegistryResult<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path, std::uint32_t access,
-                                                      Disposition disposition) override;
+    Result<std::unique_ptr<RegistryKey>> open(Hive hive, std::u16string_view path, std::uint32_t access,
+                                              Disposition disposition) override;
 
     // An ordinary user's process: opening a key of the hive with any right to change it is
     // refused with access denied.
     void deny_writes(Hive hive) { write_denied_.insert(hive); }
     // Every operation on the hive fails with this error.
-    void fail(Hive hive, RegistryError error) { failures_[hive] = std::move(error); }
+    void fail(Hive hive, Error error) { failures_[hive] = std::move(error); }
 
     void create_key(Hive hive, std::u16string_view path);
     bool has_key(Hive hive, std::u16string_view path) const;
@@ -36,7 +36,7 @@ private:
 
     std::map<std::pair<Hive, std::u16string>, Values> keys_;
     std::set<Hive> write_denied_;
-    std::map<Hive, RegistryError> failures_;
+    std::map<Hive, Error> failures_;
 };
 
 }  // namespace taviq::shell::test
