@@ -7,7 +7,9 @@ namespace taviq::shell::gtk {
 DownloadPrompt::DownloadPrompt(GtkWidget* over, std::function<void(std::optional<DownloadAnswer>)> on_answer)
     : over_(over), on_answer_(std::move(on_answer)) {}
 
-DownloadPrompt::~DownloadPrompt() { close(); }
+DownloadPrompt::~DownloadPrompt() {
+    close();
+}
 
 void DownloadPrompt::ask(const std::string& host) {
     if (dialog_ != nullptr)
