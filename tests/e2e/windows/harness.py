@@ -65,12 +65,15 @@ class Process:
 
 
 class Wine:
-    def __init__(self, screen="1920x1200x24", log_pixels=None):
-        """`log_pixels`: the display scale's dots per inch (96 is 100 %, 144 is 150 %)."""
+    def __init__(self, screen="1920x1200x24", log_pixels=None, window_manager=False):
+        """`log_pixels`: the display scale's dots per inch (96 is 100 %, 144 is 150 %). With
+        `window_manager`, a window manager runs on the display: without one, Wine waits two seconds
+        for each window it unmaps, which a test timing a teardown cannot have."""
         self.processes = []
         self.services = []
         self.screen = screen
         self.log_pixels = log_pixels
+        self.window_manager = window_manager
 
     def __enter__(self):
         # A copy of the fixture's prefix that no test runs in: copying the prefix itself could meet
@@ -121,6 +124,13 @@ class Wine:
         def spawn(*args, **kwargs):
             self.services.append(subprocess.Popen(*args, **kwargs))
         self.env["DISPLAY"] = start_xvfb(spawn, self.screen)
+        if self.window_manager:
+            spawn(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 60
+            while subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True).returncode != 0:
+                if time.monotonic() > deadline:
+                    raise RuntimeError("openbox did not start")
+                time.sleep(0.2)
 
     def __exit__(self, *exc):
         for process in self.processes:

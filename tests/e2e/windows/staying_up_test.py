@@ -72,7 +72,8 @@ def test_a_failed_process_is_recovered_by_its_kind():
         for event in ("NavigationStarting", "NewWindowRequested", "WebResourceRequested", "ProcessFailed"):
             assert ["add", event] in after, (event, after)
         assert ["filter", "http://taviq.localhost/*", "0"] in after, after
-        assert ["setting", "AreDevToolsEnabled", "0"] in after, after
+        for setting in ("AreDevToolsEnabled", "IsWebMessageEnabled", "AreHostObjectsAllowed"):
+            assert ["setting", setting, "0"] in after, (setting, after)
         # The new view has the navigation policy.
         begin = stand_in.command("navigation-starting https://other.test/away")
         _, entry = stand_in.journal.wait("navigation-starting", "https://other.test/away", start=begin)

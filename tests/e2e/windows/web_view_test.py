@@ -73,9 +73,12 @@ def test_first_navigation_profile_and_browser_arguments():
         assert not [e for e in entries if e[:2] == ["add", "WebMessageReceived"]
                     or e[0] in ("host-object", "document-script")], entries
         assert visibility(wine) == "visible"
-        # The developer tools are off before the first page: F12 and Inspect open nothing.
-        assert pairs.index(["setting", "AreDevToolsEnabled"]) < first, entries
-        assert [e for e in entries if e[0] == "setting"] == [["setting", "AreDevToolsEnabled", "0"]], entries
+        # The developer tools and the runtime's page bridge are off before the first page: F12 and
+        # Inspect open nothing, and no page gets the bridge's messages or host objects.
+        settings = [e for e in entries if e[0] == "setting"]
+        assert settings == [["setting", "AreDevToolsEnabled", "0"], ["setting", "IsWebMessageEnabled", "0"],
+                            ["setting", "AreHostObjectsAllowed", "0"]], entries
+        assert max(entries.index(e) for e in settings) < first, entries
         begin = stand_in.command("dev-tools")
         _, entry = stand_in.journal.wait("dev-tools", start=begin)
         assert entry == ["dev-tools", "refused"], entry
@@ -370,6 +373,8 @@ def test_missing_runtime_shows_the_dialog_and_fails():
 
 
 BUSY = "0x800700AA"  # HRESULT_FROM_WIN32(ERROR_BUSY): the requested resource is in use
+INVALID_STATE = "0x8007139F"  # HRESULT_FROM_WIN32(ERROR_INVALID_STATE)
+FAILED = "0x80004005"  # E_FAIL
 
 
 def completions(stand_in, step):
@@ -377,33 +382,37 @@ def completions(stand_in, step):
 
 
 def test_a_creation_refused_for_a_busy_profile_is_made_again():
-    for step in ("environment", "controller"):
+    for step, code in (("environment", BUSY), ("controller", INVALID_STATE)):
         with Wine() as wine:
-            wine.env.update(TAVIQ_STAND_IN_FAIL=step, TAVIQ_STAND_IN_FAIL_TIMES="2", TAVIQ_STAND_IN_FAIL_WITH=BUSY)
+            wine.env.update(TAVIQ_STAND_IN_FAIL=step, TAVIQ_STAND_IN_FAIL_TIMES="2", TAVIQ_STAND_IN_FAIL_WITH=code)
             stand_in, program = start(wine)
-            assert completions(stand_in, step) == [BUSY, BUSY, "S_OK"], (step, stand_in.journal.lines())
+            assert completions(stand_in, step) == [code, code, "S_OK"], (step, stand_in.journal.lines())
             assert [entry for entry in stand_in.journal.lines() if entry[0] == "navigate"] == \
                 [["navigate", START, "visible"]], step
             assert visibility(wine) == "visible" and program.alive(), step
 
 
-def test_a_runtime_that_keeps_failing_ends_the_start_up_after_ten_seconds():
-    for step in ("environment", "controller"):
-        with Wine() as wine:
-            wine.env["TAVIQ_STAND_IN_FAIL"] = step
+def test_a_failed_creation_ends_the_start_up_at_once_unless_the_profile_is_busy():
+    # (step, code, seconds from the first failure to the line, attempts): a busy profile is tried
+    # again for ten seconds, a quarter of a second apart at first, doubling; anything else not at all.
+    cases = [("environment", FAILED, (0, 1), 1), ("controller", FAILED, (0, 1), 1),
+             ("controller", BUSY, (9.5, 30), 7)]
+    for step, code, (shortest, longest), attempts in cases:
+        with Wine(window_manager=True) as wine:
+            wine.env.update(TAVIQ_STAND_IN_FAIL=step, TAVIQ_STAND_IN_FAIL_WITH=code)
             stand_in, program = start(wine, wait=False)
-            stand_in.journal.wait(f"{step}-completed", "0x80004005", timeout=40)
+            stand_in.journal.wait(f"{step}-completed", code, timeout=40)
             failed_first = time.monotonic()
-            assert program.wait(60) == 1, step
+            program.expect("^Failed to setup app", timeout=60)
             waited = time.monotonic() - failed_first
-            assert 9.5 <= waited < 30, (step, waited)
+            assert shortest <= waited < longest, (step, code, waited)
+            assert program.wait(60) == 1, step
             time.sleep(0.5)
             while not program.lines.empty():
                 program.seen.append(program.lines.get())
-            assert program.seen == ["Failed to setup app: the WebView2 web view could not be created (0x80004005)"], \
-                (step, program.seen)
-            # The first attempt and six more, a quarter of a second apart at first, doubling.
-            assert completions(stand_in, step) == ["0x80004005"] * 7, (step, stand_in.journal.lines())
+            assert program.seen == [f"Failed to setup app: the WebView2 web view could not be created ({code})"], \
+                (step, code, program.seen)
+            assert completions(stand_in, step) == [code] * attempts, (step, code, stand_in.journal.lines())
             assert not [entry for entry in stand_in.journal.lines() if entry[0] == "navigate"], step
 
 
@@ -415,7 +424,7 @@ TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_po
          test_a_runtime_that_cannot_or_will_not_suspend_the_page_is_asked_once_or_not_at_all,
          test_hidden_start_loads_the_page_without_showing_the_window, test_keyboard_focus_goes_to_the_page,
          test_missing_runtime_shows_the_dialog_and_fails, test_a_creation_refused_for_a_busy_profile_is_made_again,
-         test_a_runtime_that_keeps_failing_ends_the_start_up_after_ten_seconds]
+         test_a_failed_creation_ends_the_start_up_at_once_unless_the_profile_is_busy]
 
 if __name__ == "__main__":
     main(TESTS)

@@ -18,10 +18,14 @@ namespace taviq::shell::win32 {
 struct ICoreWebView2;
 struct ICoreWebView2AcceleratorKeyPressedEventHandler;
 struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler;
+struct ICoreWebView2BasicAuthenticationRequestedEventHandler;
 struct ICoreWebView2CallDevToolsProtocolMethodCompletedHandler;
 struct ICoreWebView2CapturePreviewCompletedHandler;
+struct ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler;
+struct ICoreWebView2ClientCertificateRequestedEventHandler;
 struct ICoreWebView2ContainsFullScreenElementChangedEventHandler;
 struct ICoreWebView2ContentLoadingEventHandler;
+struct ICoreWebView2ContextMenuRequestedEventHandler;
 struct ICoreWebView2Controller;
 struct ICoreWebView2CookieManager;
 struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
@@ -30,13 +34,21 @@ struct ICoreWebView2DOMContentLoadedEventHandler;
 struct ICoreWebView2Deferral;
 struct ICoreWebView2DevToolsProtocolEventReceiver;
 struct ICoreWebView2DocumentTitleChangedEventHandler;
+struct ICoreWebView2DownloadStartingEventHandler;
 struct ICoreWebView2Environment;
 struct ICoreWebView2EnvironmentOptions;
 struct ICoreWebView2ExecuteScriptCompletedHandler;
+struct ICoreWebView2FaviconChangedEventHandler;
 struct ICoreWebView2FocusChangedEventHandler;
+struct ICoreWebView2FrameCreatedEventHandler;
+struct ICoreWebView2GetFaviconCompletedHandler;
 struct ICoreWebView2HistoryChangedEventHandler;
 struct ICoreWebView2HttpRequestHeaders;
 struct ICoreWebView2HttpResponseHeaders;
+struct ICoreWebView2IsDefaultDownloadDialogOpenChangedEventHandler;
+struct ICoreWebView2IsDocumentPlayingAudioChangedEventHandler;
+struct ICoreWebView2IsMutedChangedEventHandler;
+struct ICoreWebView2LaunchingExternalUriSchemeEventHandler;
 struct ICoreWebView2MoveFocusRequestedEventHandler;
 struct ICoreWebView2NavigationCompletedEventArgs;
 struct ICoreWebView2NavigationCompletedEventHandler;
@@ -46,11 +58,19 @@ struct ICoreWebView2NewBrowserVersionAvailableEventHandler;
 struct ICoreWebView2NewWindowRequestedEventArgs;
 struct ICoreWebView2NewWindowRequestedEventHandler;
 struct ICoreWebView2PermissionRequestedEventHandler;
+struct ICoreWebView2PrintCompletedHandler;
+struct ICoreWebView2PrintSettings;
+struct ICoreWebView2PrintToPdfCompletedHandler;
+struct ICoreWebView2PrintToPdfStreamCompletedHandler;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2ProcessFailedEventHandler;
+struct ICoreWebView2Profile;
 struct ICoreWebView2ScriptDialogOpeningEventHandler;
+struct ICoreWebView2ServerCertificateErrorDetectedEventHandler;
 struct ICoreWebView2Settings;
+struct ICoreWebView2SharedBuffer;
 struct ICoreWebView2SourceChangedEventHandler;
+struct ICoreWebView2StatusBarTextChangedEventHandler;
 struct ICoreWebView2TrySuspendCompletedHandler;
 struct ICoreWebView2WebMessageReceivedEventHandler;
 struct ICoreWebView2WebResourceRequest;
@@ -91,8 +111,19 @@ enum COREWEBVIEW2_PROCESS_FAILED_KIND : int {
     COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED = 9,
 };
 
-// Not used by the program; the runtime's enum is 32-bit.
+// Not used by the program; the runtime's enums are 32-bit.
 enum COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND : int {};
+enum COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT : int {};
+enum COREWEBVIEW2_FAVICON_IMAGE_FORMAT : int {};
+enum COREWEBVIEW2_PRINT_DIALOG_KIND : int {};
+enum COREWEBVIEW2_SHARED_BUFFER_ACCESS : int {};
+
+// How much memory the runtime may keep for a view: LOW lets it swap out what a hidden page holds
+// while the page's scripts go on running.
+enum COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL : int {
+    COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL = 0,
+    COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_LOW = 1,
+};
 
 struct ICoreWebView2Environment : IUnknown {
     static constexpr IID iid{0xb96d755e, 0x0319, 0x4e92, {0xa2, 0x96, 0x23, 0x43, 0x6f, 0x46, 0xa1, 0xfc}};
@@ -296,6 +327,149 @@ struct ICoreWebView2_3 : ICoreWebView2_2 {
     virtual HRESULT STDMETHODCALLTYPE SetVirtualHostNameToFolderMapping(
         LPCWSTR hostName, LPCWSTR folderPath, COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND accessKind) = 0;
     virtual HRESULT STDMETHODCALLTYPE ClearVirtualHostNameToFolderMapping(LPCWSTR hostName) = 0;
+};
+
+// _4 to _18 are declared whole only so that _19's slots line up.
+struct ICoreWebView2_4 : ICoreWebView2_3 {
+    static constexpr IID iid{0x20d02d59, 0x6df2, 0x42dc, {0xbd, 0x06, 0xf9, 0x8a, 0x69, 0x4b, 0x13, 0x02}};
+    virtual HRESULT STDMETHODCALLTYPE add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* eventHandler,
+                                                       EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_FrameCreated(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_DownloadStarting(
+        ICoreWebView2DownloadStartingEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) = 0;
+};
+
+struct ICoreWebView2_5 : ICoreWebView2_4 {
+    static constexpr IID iid{0xbedb11b8, 0xd63c, 0x11eb, {0xb8, 0xbc, 0x02, 0x42, 0xac, 0x13, 0x00, 0x03}};
+    virtual HRESULT STDMETHODCALLTYPE add_ClientCertificateRequested(
+        ICoreWebView2ClientCertificateRequestedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_ClientCertificateRequested(EventRegistrationToken token) = 0;
+};
+
+struct ICoreWebView2_6 : ICoreWebView2_5 {
+    static constexpr IID iid{0x499aadac, 0xd92c, 0x4589, {0x8a, 0x75, 0x11, 0x1b, 0xfc, 0x16, 0x77, 0x95}};
+    virtual HRESULT STDMETHODCALLTYPE OpenTaskManagerWindow() = 0;
+};
+
+struct ICoreWebView2_7 : ICoreWebView2_6 {
+    static constexpr IID iid{0x79c24d83, 0x09a3, 0x45ae, {0x94, 0x18, 0x48, 0x7f, 0x32, 0xa5, 0x87, 0x40}};
+    virtual HRESULT STDMETHODCALLTYPE PrintToPdf(LPCWSTR ResultFilePath,
+                                                 ICoreWebView2PrintSettings* printSettings,
+                                                 ICoreWebView2PrintToPdfCompletedHandler* handler) = 0;
+};
+
+struct ICoreWebView2_8 : ICoreWebView2_7 {
+    static constexpr IID iid{0xe9632730, 0x6e1e, 0x43ab, {0xb7, 0xb8, 0x7b, 0x2c, 0x9e, 0x62, 0xe0, 0x94}};
+    virtual HRESULT STDMETHODCALLTYPE add_IsMutedChanged(ICoreWebView2IsMutedChangedEventHandler* eventHandler,
+                                                         EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_IsMutedChanged(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsMuted(BOOL* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_IsMuted(BOOL value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    add_IsDocumentPlayingAudioChanged(ICoreWebView2IsDocumentPlayingAudioChangedEventHandler* eventHandler,
+                                      EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_IsDocumentPlayingAudioChanged(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsDocumentPlayingAudio(BOOL* value) = 0;
+};
+
+struct ICoreWebView2_9 : ICoreWebView2_8 {
+    static constexpr IID iid{0x4d7b2eab, 0x9fdc, 0x468d, {0xb9, 0x98, 0xa9, 0x26, 0x0b, 0x5e, 0xd6, 0x51}};
+    virtual HRESULT STDMETHODCALLTYPE
+    add_IsDefaultDownloadDialogOpenChanged(ICoreWebView2IsDefaultDownloadDialogOpenChangedEventHandler* handler,
+                                           EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    remove_IsDefaultDownloadDialogOpenChanged(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsDefaultDownloadDialogOpen(BOOL* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE OpenDefaultDownloadDialog() = 0;
+    virtual HRESULT STDMETHODCALLTYPE CloseDefaultDownloadDialog() = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    get_DefaultDownloadDialogCornerAlignment(COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    put_DefaultDownloadDialogCornerAlignment(COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_DefaultDownloadDialogMargin(POINT* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_DefaultDownloadDialogMargin(POINT value) = 0;
+};
+
+struct ICoreWebView2_10 : ICoreWebView2_9 {
+    static constexpr IID iid{0xb1690564, 0x6f5a, 0x4983, {0x8e, 0x48, 0x31, 0xd1, 0x14, 0x3f, 0xec, 0xdb}};
+    virtual HRESULT STDMETHODCALLTYPE add_BasicAuthenticationRequested(
+        ICoreWebView2BasicAuthenticationRequestedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_BasicAuthenticationRequested(EventRegistrationToken token) = 0;
+};
+
+struct ICoreWebView2_11 : ICoreWebView2_10 {
+    static constexpr IID iid{0x0be78e56, 0xc193, 0x4051, {0xb9, 0x43, 0x23, 0xb4, 0x60, 0xc0, 0x8b, 0xdb}};
+    virtual HRESULT STDMETHODCALLTYPE
+    CallDevToolsProtocolMethodForSession(LPCWSTR sessionId, LPCWSTR methodName, LPCWSTR parametersAsJson,
+                                         ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_ContextMenuRequested(
+        ICoreWebView2ContextMenuRequestedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_ContextMenuRequested(EventRegistrationToken token) = 0;
+};
+
+struct ICoreWebView2_12 : ICoreWebView2_11 {
+    static constexpr IID iid{0x35d69927, 0xbcfa, 0x4566, {0x93, 0x49, 0x6b, 0x3e, 0x0d, 0x15, 0x4c, 0xac}};
+    virtual HRESULT STDMETHODCALLTYPE add_StatusBarTextChanged(
+        ICoreWebView2StatusBarTextChangedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_StatusBarTextChanged(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_StatusBarText(LPWSTR* value) = 0;
+};
+
+struct ICoreWebView2_13 : ICoreWebView2_12 {
+    static constexpr IID iid{0xf75f09a8, 0x667e, 0x4983, {0x88, 0xd6, 0xc8, 0x77, 0x3f, 0x31, 0x5e, 0x84}};
+    virtual HRESULT STDMETHODCALLTYPE get_Profile(ICoreWebView2Profile** value) = 0;
+};
+
+struct ICoreWebView2_14 : ICoreWebView2_13 {
+    static constexpr IID iid{0x6daa4f10, 0x4a90, 0x4753, {0x88, 0x98, 0x77, 0xc5, 0xdf, 0x53, 0x41, 0x65}};
+    virtual HRESULT STDMETHODCALLTYPE
+    add_ServerCertificateErrorDetected(ICoreWebView2ServerCertificateErrorDetectedEventHandler* eventHandler,
+                                       EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_ServerCertificateErrorDetected(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ClearServerCertificateErrorActions(
+        ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler* handler) = 0;
+};
+
+struct ICoreWebView2_15 : ICoreWebView2_14 {
+    static constexpr IID iid{0x517b2d1d, 0x7dae, 0x4a66, {0xa4, 0xf4, 0x10, 0x35, 0x2f, 0xfb, 0x95, 0x18}};
+    virtual HRESULT STDMETHODCALLTYPE add_FaviconChanged(ICoreWebView2FaviconChangedEventHandler* eventHandler,
+                                                         EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_FaviconChanged(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_FaviconUri(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFavicon(COREWEBVIEW2_FAVICON_IMAGE_FORMAT format,
+                                                 ICoreWebView2GetFaviconCompletedHandler* completedHandler) = 0;
+};
+
+struct ICoreWebView2_16 : ICoreWebView2_15 {
+    static constexpr IID iid{0x0eb34dc9, 0x9f91, 0x41e1, {0x86, 0x39, 0x95, 0xcd, 0x59, 0x43, 0x90, 0x6b}};
+    virtual HRESULT STDMETHODCALLTYPE Print(ICoreWebView2PrintSettings* printSettings,
+                                            ICoreWebView2PrintCompletedHandler* handler) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND printDialogKind) = 0;
+    virtual HRESULT STDMETHODCALLTYPE PrintToPdfStream(
+        ICoreWebView2PrintSettings* printSettings, ICoreWebView2PrintToPdfStreamCompletedHandler* handler) = 0;
+};
+
+struct ICoreWebView2_17 : ICoreWebView2_16 {
+    static constexpr IID iid{0x702e75d4, 0xfd44, 0x434d, {0x9d, 0x70, 0x1a, 0x68, 0xa6, 0xb1, 0x19, 0x2a}};
+    virtual HRESULT STDMETHODCALLTYPE PostSharedBufferToScript(ICoreWebView2SharedBuffer* sharedBuffer,
+                                                               COREWEBVIEW2_SHARED_BUFFER_ACCESS access,
+                                                               LPCWSTR additionalDataAsJson) = 0;
+};
+
+struct ICoreWebView2_18 : ICoreWebView2_17 {
+    static constexpr IID iid{0x7a626017, 0x28be, 0x49b2, {0xb8, 0x65, 0x3b, 0xa2, 0xb3, 0x52, 0x2d, 0x90}};
+    virtual HRESULT STDMETHODCALLTYPE add_LaunchingExternalUriScheme(
+        ICoreWebView2LaunchingExternalUriSchemeEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_LaunchingExternalUriScheme(EventRegistrationToken token) = 0;
+};
+
+struct ICoreWebView2_19 : ICoreWebView2_18 {
+    static constexpr IID iid{0x6921f954, 0x79b0, 0x437f, {0xa9, 0x97, 0xc8, 0x58, 0x11, 0x89, 0x7c, 0x68}};
+    virtual HRESULT STDMETHODCALLTYPE
+    get_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    put_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL value) = 0;
 };
 
 struct ICoreWebView2TrySuspendCompletedHandler : IUnknown {

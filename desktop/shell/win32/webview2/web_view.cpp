@@ -137,13 +137,19 @@ void let_go(ViewState& state) {
 
 void start_creation(const std::shared_ptr<ViewState>& state);
 
-// A failed creation is made again from a new environment for a while: the runtime refuses a
-// profile folder that the browser processes of a copy that has just ended still hold ("the
-// requested resource is in use", or "invalid state"), and they let it go within moments. Then the
-// failure goes to the hook, once.
+// What the runtime answers for a profile folder that the browser processes of a copy that has just
+// ended still hold: "the requested resource is in use", or "invalid state". They let it go within
+// moments.
+bool profile_busy(HRESULT result) {
+    return result == HRESULT_FROM_WIN32(ERROR_BUSY) || result == HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+}
+
+// A creation refused for a busy profile is made again from a new environment for a while; any other
+// failure, or one that lasts, goes to the hook, once.
 void creation_failed(const std::shared_ptr<ViewState>& state, HRESULT result) {
     let_go(*state);
-    if (const auto wait = creation_retry_delay(++state->creation_failures)) {
+    if (const auto wait =
+            profile_busy(result) ? creation_retry_delay(++state->creation_failures) : std::nullopt) {
         std::weak_ptr<ViewState> weak = state;
         const bool waiting = state->creation_timer && state->creation_timer->start(*wait, [weak] {
             if (const auto view = weak.lock())
@@ -250,7 +256,14 @@ HRESULT apply_settings(ICoreWebView2& core) {
     ComPtr<ICoreWebView2Settings> settings;
     if (HRESULT result = core.get_Settings(settings.put()); FAILED(result) || !settings)
         return FAILED(result) ? result : E_NOINTERFACE;
-    return settings->put_AreDevToolsEnabled(developer_tools == DeveloperTools::On ? TRUE : FALSE);
+    if (HRESULT result = settings->put_AreDevToolsEnabled(developer_tools == DeveloperTools::On ? TRUE : FALSE);
+        FAILED(result))
+        return result;
+    // No page bridge: the runtime would otherwise give every page window.chrome.webview, with its
+    // messages and host objects.
+    if (HRESULT result = settings->put_IsWebMessageEnabled(FALSE); FAILED(result))
+        return result;
+    return settings->put_AreHostObjectsAllowed(FALSE);
 }
 
 HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebView2Controller* controller) {

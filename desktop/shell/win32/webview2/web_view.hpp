@@ -26,8 +26,9 @@ struct WebViewSettings {
 struct WebViewHooks {
     NavigationHook on_navigation;
     NewWindowHook on_new_window;
-    // The view could not be made after `create` had returned, even when tried again for a while;
-    // called once, from the runtime's callback or the wait before the next attempt.
+    // The view could not be made after `create` had returned: at once, or after a busy profile
+    // folder was tried again for a while; called once, from the runtime's callback or the wait
+    // before the next attempt.
     std::function<void(Error)> on_creation_failed;
 };
 

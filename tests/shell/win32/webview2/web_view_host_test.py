@@ -38,11 +38,13 @@ def test_creation_attaches_both_hooks_and_the_local_origin_before_the_first_navi
         entries = [entry[:2] for entry in stand_in.journal.lines()]
         first = entries.index(["navigate", FIRST])
         for needed in (["add", "NavigationStarting"], ["add", "NewWindowRequested"], ["add", "WebResourceRequested"],
-                       ["filter", "http://taviq.localhost/*"], ["setting", "AreDevToolsEnabled"]):
+                       ["filter", "http://taviq.localhost/*"], ["setting", "AreDevToolsEnabled"],
+                       ["setting", "IsWebMessageEnabled"], ["setting", "AreHostObjectsAllowed"]):
             assert entries.index(needed) < first, (needed, entries)
-        # The developer tools are off, the only setting changed.
-        assert [e for e in stand_in.journal.lines() if e[0] == "setting"] == [["setting", "AreDevToolsEnabled", "0"]], \
-            entries
+        # The developer tools and the page bridge are off, the only settings changed.
+        assert [e for e in stand_in.journal.lines() if e[0] == "setting"] == [
+            ["setting", "AreDevToolsEnabled", "0"], ["setting", "IsWebMessageEnabled", "0"],
+            ["setting", "AreHostObjectsAllowed", "0"]], entries
         # Frames are not submitted to the hook, and nothing reaches into the page.
         for absent in (["add", "FrameNavigationStarting"], ["add", "WebMessageReceived"]):
             assert absent not in entries, (absent, entries)

@@ -57,6 +57,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <deque>
 #include <functional>
@@ -670,12 +671,18 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID requested, void** object) override {
         if (!object)
             return E_POINTER;
-        const bool newer =
-            IsEqualIID(requested, ICoreWebView2_2::iid) || IsEqualIID(requested, ICoreWebView2_3::iid);
+        static constexpr const IID* newer[] = {
+            &ICoreWebView2_2::iid,  &ICoreWebView2_3::iid,  &ICoreWebView2_4::iid,  &ICoreWebView2_5::iid,
+            &ICoreWebView2_6::iid,  &ICoreWebView2_7::iid,  &ICoreWebView2_8::iid,  &ICoreWebView2_9::iid,
+            &ICoreWebView2_10::iid, &ICoreWebView2_11::iid, &ICoreWebView2_12::iid, &ICoreWebView2_13::iid,
+            &ICoreWebView2_14::iid, &ICoreWebView2_15::iid, &ICoreWebView2_16::iid, &ICoreWebView2_17::iid,
+            &ICoreWebView2_18::iid, &ICoreWebView2_19::iid};
+        const bool is_newer =
+            std::ranges::any_of(newer, [&](const IID* known) { return IsEqualIID(requested, *known); });
         if (IsEqualIID(requested, IID_IUnknown) || IsEqualIID(requested, ICoreWebView2::iid) ||
-            (newer && !runtime_is(L"old"))) {
+            (is_newer && !runtime_is(L"old"))) {
             AddRef();
-            *object = static_cast<ICoreWebView2_3*>(this);
+            *object = static_cast<ICoreWebView2_19*>(this);
             return S_OK;
         }
         *object = nullptr;
