@@ -12,6 +12,7 @@
 #include "gtk/frame_gate/frame_guard.hpp"
 #include "gtk/icons.hpp"
 #include "gtk/relaunch.hpp"
+#include "gtk/spelling.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -117,6 +118,7 @@ Result<> GtkShellApp::prepare_web_views(const url::Url& first_address) {
                                                      url::origin_of(first_address));
     data_folder_ = data;
     serve_assets(web_context_, context().assets);
+    turn_on_spelling(web_context_);
     return {};
 }
 

@@ -38,6 +38,30 @@ class WebFeatureTest(ProgramTest):
     def summaries(self):
         return [n["summary"] for n in self.session.notifications()]
 
+    def menu(self, exclude):
+        """The menu the program shows, a window of its own without a frame: (id, x, y, width, height)."""
+        for line in self.session.x("xwininfo", "-root", "-children").splitlines():
+            found = re.match(r'\s*(0x[0-9a-f]+) "taviq": .*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s', line)
+            if found:
+                window, width, height, x, y = (int(v, 0) for v in found.groups())
+                if window not in exclude and width > 1:
+                    return window, x, y, width, height
+        return None
+
+    def open_menu(self, window, exclude, x, y):
+        """Right-clicks the page there; the menu's window, position and size."""
+        self.session.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "3")
+        menu = wait_until(lambda: self.menu(exclude))
+        self.assertIsNotNone(menu, "no context menu")
+        return menu
+
+    def choose(self, menu, row, rows):
+        """Clicks the menu's entry of that number (from 1) of so many."""
+        _, x, y, width, height = menu
+        padding = 7
+        self.session.x("xdotool", "mousemove", str(x + width // 2),
+                       str(y + padding + (height - 2 * padding) * (2 * row - 1) // (2 * rows)), "click", "1")
+
     def screenshot(self, name, window):
         """A picture of a window, left in the test's build folder to be looked at. (Without a compositor,
         Xvfb's root window does not show a second window of GTK 4, whose visual has alpha.)"""
@@ -354,30 +378,6 @@ class KeysTest(WebFeatureTest):
 
 
 class ContextMenuTest(WebFeatureTest):
-    def menu(self, exclude):
-        """The menu the program shows, a window of its own without a frame: (id, x, y, width, height)."""
-        for line in self.session.x("xwininfo", "-root", "-children").splitlines():
-            found = re.match(r'\s*(0x[0-9a-f]+) "taviq": .*?\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s', line)
-            if found:
-                window, width, height, x, y = (int(v, 0) for v in found.groups())
-                if window not in exclude and width > 1:
-                    return window, x, y, width, height
-        return None
-
-    def open_menu(self, window, exclude, x, y):
-        """Right-clicks the page there; the menu's window, position and size."""
-        self.session.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "3")
-        menu = wait_until(lambda: self.menu(exclude))
-        self.assertIsNotNone(menu, "no context menu")
-        return menu
-
-    def choose(self, menu, row, rows):
-        """Clicks the menu's entry of that number (from 1) of so many."""
-        _, x, y, width, height = menu
-        padding = 7
-        self.session.x("xdotool", "mousemove", str(x + width // 2),
-                       str(y + padding + (height - 2 * padding) * (2 * row - 1) // (2 * rows)), "click", "1")
-
     def test_new_window_entries_go_to_the_browser_once_and_download_stays(self):
         folder = self.use_downloads_folder()
         process, item, window = self.open_page("/menu/")
@@ -400,6 +400,40 @@ class ContextMenuTest(WebFeatureTest):
         self.quit(process, item)
         self.assertEqual(self.session.opened(), [self.site.other + "/?from-menu"])
         self.assertEqual(self.site.requests("/?from-menu", origin="other"), 0)
+
+
+class SpellingTest(WebFeatureTest):
+    def misspell(self, language):
+        """The program on a page with a text field, for a user of that language; a misspelled word
+        typed into the field and right-clicked: the program's process and tray item, and the menu."""
+        loads = len(self.site.reports("load"))
+        process = self.start(env={"TAVIQ_URL": self.site.home + "/spelling/", "LANGUAGE": language})
+        self.assertTrue(self.site.wait_for(lambda: len(self.site.reports("load")) > loads))
+        item = self.session.registered_item()
+        window = self.session.mapped_window(TITLE)
+        windows = set(self.session.windows(TITLE, pid=process.pid))
+        self.keys(window, "w", "r", "o", "l", "d", "space")
+        self.assertTrue(self.site.wait_for(lambda: "Helo wrold " in self.site.reports("value")))
+        # "Helo " takes about 95 pixels at this size: the click lands on the second word.
+        return process, item, self.open_menu(window, windows, 170, 50)
+
+    def test_a_misspelled_word_offers_suggestions_where_the_locale_has_a_dictionary(self):
+        # Debian's en_US dictionary is installed; there is none for French.
+        with self.subTest("no dictionary: the page works as before, without suggestions"):
+            process, item, menu = self.misspell("fr_FR")
+            without = menu[4]
+            self.keys(menu[0], "Escape")
+            self.quit(process, item)
+        with self.subTest("the locale's dictionary"):
+            process, item, menu = self.misspell("en_US")
+            time.sleep(1)  # only for the picture: the menu is drawn a moment after it is mapped
+            self.screenshot("spelling-menu.png", menu[0])
+            self.assertGreater(menu[4], without, "no suggestions above the menu's own entries")
+            _, x, y, width, _ = menu
+            self.session.x("xdotool", "mousemove", str(x + width // 2), str(y + 22), "click", "1")  # the first entry
+            self.assertTrue(self.site.wait_for(lambda: "Helo world " in self.site.reports("value")),
+                            self.site.reports("value"))
+            self.quit(process, item)
 
 
 class MediaTest(WebFeatureTest):
