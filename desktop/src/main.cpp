@@ -12,7 +12,6 @@
 #include "startup/home_address.hpp"
 #include "startup/setup_failure.hpp"
 #include "taviq/shell/entry.hpp"
-#include "tray/menu_commands.hpp"
 #include "tray/tray.hpp"
 #include "window/hidden.hpp"
 #include "window/main_window.hpp"
@@ -62,8 +61,7 @@ shell::Result<> setup(shell::App& app) {
         return setup_failed(created.error());
 
     const bool start_at_login = app.autostart().is_enabled().value_or(false);
-    return build_tray(app, start_at_login ? shell::Checked::Yes : shell::Checked::No, run_menu_command,
-                      on_tray_event);
+    return build_tray(app, start_at_login ? shell::Checked::Yes : shell::Checked::No, on_tray_event);
 }
 
 }  // namespace

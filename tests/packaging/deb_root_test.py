@@ -156,7 +156,7 @@ def test_install_run_and_purge(root):
         assert entry_class and window_class and entry_class.group(1) == window_class.group(1), (entry_class,
                                                                                              window_class)
 
-        session.click_menu(item, "Start at login")
+        session.click_menu(item, "boot")
         entries = [root.file(folder + "/TAVIQ.desktop") for folder in ("/etc/xdg/autostart", "/root/.config/autostart")]
         written = wait_until(lambda: next((path for path in entries if os.path.exists(path)), None))
         assert written, "no autostart entry"
@@ -166,7 +166,7 @@ def test_install_run_and_purge(root):
         # Once the package is purged, a login skips the entry that the user's choice left.
         assert re.search(r"^TryExec=/usr/bin/taviq$", autostart, re.M), autostart
 
-        session.click_menu(item, "Quit TAVIQ")
+        session.click_menu(item, "quit")
         assert taviq.wait(60) == 0, taviq.communicate()[1][-3000:]
     finally:
         session.close()

@@ -204,7 +204,7 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         wine.reg("add", f"HKLM\\{APPROVAL}", "/f")
         wine.install_runtime()
         taviq = wine.start_installed()
-        wine.choose_from_tray(PROBE, 2)  # room, lees, boot
+        wine.choose_from_tray(PROBE, "boot")
         # Under Wine the machine's key is writable, so that is where the program registers itself.
         command = f'"{wine.installed_program()}" --hidden'
         wine.until(lambda: (wine.values(f"HKLM\\{RUN}") or {}).get("TAVIQ") == command, timeout=20,
@@ -260,7 +260,7 @@ def test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices():
             (older_code, entry), = wine.entries().items()
             assert entry["DisplayVersion"] == older_version
             taviq = wine.start_installed()
-            wine.choose_from_tray(PROBE, 2)
+            wine.choose_from_tray(PROBE, "boot")
             wine.until(wine.run_value, what="the run value")
             command = wine.run_value()
 

@@ -26,17 +26,4 @@ void switch_start_at_login(shell::App& app, shell::CheckItem& boot) {
     (void)boot.set_checked(autostart.is_enabled().value_or(requested));
 }
 
-void run_menu_command(shell::App& app, shell::CheckItem& boot, std::string_view id) {
-    if (id == "room")
-        open_path(app, "/");
-    else if (id == "lees")
-        open_path(app, "/read/?from=room");
-    else if (id == "boot")
-        switch_start_at_login(app, boot);
-    else if (id == "restart")
-        (void)app.restart();  // a copy that cannot start another runs on as it was
-    else if (id == "quit")
-        app.exit(0);
-}
-
 }  // namespace taviq

@@ -14,7 +14,4 @@ void open_path(shell::App& app, std::string_view path);
 // Registers or removes start at login, then sets the check mark to the registration as read back.
 void switch_start_at_login(shell::App& app, shell::CheckItem& boot);
 
-// The action of a menu entry by its id; other ids do nothing.
-void run_menu_command(shell::App& app, shell::CheckItem& boot, std::string_view id);
-
 }  // namespace taviq

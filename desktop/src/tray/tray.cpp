@@ -9,7 +9,16 @@
 
 namespace taviq {
 
-shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked, MenuCommandHandler on_menu_event,
+void run_menu_command(shell::App& app, shell::CheckItem& boot, std::string_view id) {
+    for (const MenuRow& row : menu_rows) {
+        if (row.command != nullptr && row.id == id) {
+            row.command(app, boot);
+            return;
+        }
+    }
+}
+
+shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked,
                            shell::TrayEventHandler on_tray_event) {
     const shell::Image* icon = app.default_window_icon();
     if (!icon)
@@ -22,15 +31,15 @@ shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked, MenuCom
             case MenuRow::Kind::Item:
                 item = app.create_item(std::string(row.id), std::string(row.text), shell::Enabled::Yes);
                 break;
-            case MenuRow::Kind::CheckItem:
-                if (auto check_item = app.create_check_item(std::string(row.id), std::string(row.text),
-                                                            shell::Enabled::Yes, boot_checked)) {
-                    boot = *check_item;
-                    item = boot;
-                } else {
-                    item = pass_up(check_item);
-                }
+            case MenuRow::Kind::CheckItem: {
+                auto check_item = app.create_check_item(std::string(row.id), std::string(row.text),
+                                                        shell::Enabled::Yes, boot_checked);
+                if (!check_item)
+                    return setup_failed(check_item.error());
+                boot = *check_item;
+                item = boot;
                 break;
+            }
             case MenuRow::Kind::Separator:
                 item = app.create_separator();
                 break;
@@ -49,8 +58,7 @@ shell::Result<> build_tray(shell::App& app, shell::Checked boot_checked, MenuCom
         .tooltip = "TAVIQ: the room of Oren Valtis",
         .menu = std::move(*menu),
         .menu_on_left_click = shell::MenuOnLeftClick::No,
-        .on_menu_event = [boot, handler = std::move(on_menu_event)](
-                             shell::App& a, std::string_view id) { handler(a, *boot, id); },
+        .on_menu_event = [boot](shell::App& a, std::string_view id) { run_menu_command(a, *boot, id); },
         .on_tray_event = std::move(on_tray_event),
     });
     if (!built)

@@ -29,6 +29,10 @@ APP_ID = "com.orenvaltis.taviq"
 # Waits are long: on a busy machine (parallel builds and tests) a first page load with software GL
 # can take many seconds. A condition that holds ends the wait at once.
 WAIT = 45.0
+# The tray menu's entries by the program's ids, with the text each shows: tests choose an entry by
+# its id, wherever the menu puts it.
+MENU_TEXTS = {"room": "Open the room", "lees": "Open Read", "boot": "Start at login",
+              "restart": "Restart TAVIQ", "quit": "Quit TAVIQ"}
 
 
 def wait_until(condition, timeout=WAIT, step=0.05):
@@ -251,14 +255,17 @@ class Session:
                                                       GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
         return [(child[0], child[1]) for child in children]
 
-    def click_menu(self, item, label):
-        menu_path = self.item_property(item, "Menu")
+    def menu_entry(self, item, entry_id):
+        """The entry of the program's id as the panel reads it: (number, properties)."""
         for number, props in self.menu(item):
-            if props.get("label") == label:
-                self.call(item, menu_path, "com.canonical.dbusmenu", "Event",
-                          GLib.Variant("(isvu)", (number, "clicked", GLib.Variant("s", ""), 0)))
-                return
-        raise KeyError(label)
+            if props.get("label") == MENU_TEXTS[entry_id]:
+                return number, props
+        raise KeyError(entry_id)
+
+    def click_menu(self, item, entry_id):
+        number, _ = self.menu_entry(item, entry_id)
+        self.call(item, self.item_property(item, "Menu"), "com.canonical.dbusmenu", "Event",
+                  GLib.Variant("(isvu)", (number, "clicked", GLib.Variant("s", ""), 0)))
 
     # The stand-in notification server.
     def start_notification_server(self):

@@ -57,7 +57,7 @@ class SleepTest(unittest.TestCase):
         process = self.start(lambda site: site.home + "/")
         self.close()
         self.assertTrue(wait_until(lambda: not web_processes(process.pid), timeout=10), "the page did not sleep")
-        self.session.click_menu(self.item, "Open Read")
+        self.session.click_menu(self.item, "lees")
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")), "the Read page was not shown")
         time.sleep(1)  # time for another load that should not come
         self.assertEqual(self.site.requests("/read/?from=room"), 1)

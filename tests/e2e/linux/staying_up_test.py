@@ -73,7 +73,7 @@ class FailedLoadTest(StayingUpTest):
             self.assertEqual(site.requests("/?taviqapp"), 1)
 
         with self.subTest("a page command loads its page"):
-            self.session.click_menu(item, "Open the room")
+            self.session.click_menu(item, "room")
             self.assertTrue(site.wait_for(lambda: site.reports("load")[1:] == [home + "/"]), site.reports("load"))
         self.assertIsNone(process.poll())
 
@@ -116,7 +116,7 @@ class CrashTest(StayingUpTest):
         self.assertIsNone(process.poll())
 
         # A page command gives the budget back: its page loads, and is recovered five times again.
-        self.session.click_menu(item, "Open the room")
+        self.session.click_menu(item, "room")
         self.assertTrue(site.wait_for(lambda: len(site.reports("load")) >= 12, timeout=90), site.reports("load"))
         self.assertEqual(site.reports("load")[6], site.home + "/")
         time.sleep(10)

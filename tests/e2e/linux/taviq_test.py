@@ -47,7 +47,7 @@ class ProgramTest(unittest.TestCase):
         return process, item
 
     def quit(self, process, item):
-        self.session.click_menu(item, "Quit TAVIQ")
+        self.session.click_menu(item, "quit")
         self.assertEqual(process.wait(45), 0)
 
     def keys(self, window, *keys):
@@ -225,7 +225,7 @@ class NavigationTest(ProgramTest):
         self.follow(window, 6)
         # The room reports leaving only when another page replaces it in the window.
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("left") == [home + "/?taviqapp"]))
-        self.session.click_menu(item, "Open the room")
+        self.session.click_menu(item, "room")
         self.assertTrue(self.site.wait_for(lambda: home + "/" in self.site.reports("load")))
         self.assertEqual(self.session.opened(), [])
         self.quit(process, item)
@@ -249,7 +249,7 @@ class NavigationTest(ProgramTest):
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("away") == [home + "/away/"]))
         self.assertTrue(wait_until(self.session.opened))
         # The window still shows the page that tried to leave: it is the one a page command replaces.
-        self.session.click_menu(item, "Open Read")
+        self.session.click_menu(item, "lees")
         self.assertTrue(self.site.wait_for(lambda: home + "/away/" in self.site.reports("left")))
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("read")))
         self.assertEqual(self.session.opened(), [other + "/?script"])
@@ -333,9 +333,9 @@ class TrayTest(ProgramTest):
 
         self.session.close_window(window)
         self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
-        for label, path in (("Open Read", "/read/?from=room"), ("Open the room", "/")):
-            with self.subTest(label):
-                self.session.click_menu(item, label)
+        for entry_id, path in (("lees", "/read/?from=room"), ("room", "/")):
+            with self.subTest(entry_id):
+                self.session.click_menu(item, entry_id)
                 self.assertTrue(self.site.wait_for(lambda: self.site.requests(path) == 1))
                 self.assertIsNotNone(self.session.mapped_window(TITLE))
         # A reload asked for with a page command would have started before the last page's load event.
@@ -349,22 +349,22 @@ class TrayTest(ProgramTest):
         entry = os.path.join(self.session.env["XDG_CONFIG_DIRS"], "autostart", "TAVIQ.desktop")
 
         def mark():
-            return dict(self.session.menu(item))[4]["toggle-state"]
+            return self.session.menu_entry(item, "boot")[1]["toggle-state"]
 
-        self.assertEqual(dict(self.session.menu(item))[4]["label"], "Start at login")
+        self.assertEqual(self.session.menu_entry(item, "boot")[1]["toggle-type"], "checkmark")
         self.assertEqual(mark(), 0)
-        self.session.click_menu(item, "Start at login")
+        self.session.click_menu(item, "boot")
         self.assertTrue(wait_until(lambda: mark() == 1))
         with open(entry) as f:
             self.assertIn('Exec="%s" --hidden\n' % os.path.realpath(PROGRAM), f.read())
-        self.session.click_menu(item, "Start at login")
+        self.session.click_menu(item, "boot")
         self.assertTrue(wait_until(lambda: mark() == 0))
         self.assertFalse(os.path.exists(entry))
         self.quit(process, item)
 
     def test_restart_leaves_one_new_process_with_the_same_arguments(self):
         process, item = self.started("--hidden", "--extra")
-        self.session.click_menu(item, "Restart TAVIQ")
+        self.session.click_menu(item, "restart")
         self.assertEqual(process.wait(45), 0)
         new_item = self.session.registered_item()
         self.assertIsNotNone(new_item)
@@ -380,7 +380,7 @@ class TrayTest(ProgramTest):
         self.assertNotEqual(helpers, [])
         for helper in helpers:
             self.assertNotIn("TAVIQ_STARTED_BY_RESTART", harness.environment_of(helper))
-        self.session.click_menu(new_item, "Quit TAVIQ")
+        self.session.click_menu(new_item, "quit")
         self.assertTrue(wait_until(lambda: harness.program_processes(PROGRAM, self.session) == []))
 
     def test_a_copy_started_by_a_restart_waits_for_the_running_copy_to_give_way(self):
@@ -415,7 +415,7 @@ class TrayTest(ProgramTest):
                    os.path.join(self.session.dir, "web-process-extensions"))
         process, item = self.started("--hidden", program=program)
         os.chmod(program, 0o644)
-        self.session.click_menu(item, "Restart TAVIQ")
+        self.session.click_menu(item, "restart")
         # The item answers on the loop that ran the command, so this returns once the command has.
         self.session.menu(item)
 

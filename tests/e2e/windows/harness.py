@@ -21,6 +21,12 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspa
 from xvfb import start_xvfb  # noqa: E402
 
 
+# The tray menu's entries by the program's ids, top to bottom as the menu shows them, the separators
+# left out (the keys pass over them). Wine cannot read another process's menu, so tests find an
+# entry's place here, by its id.
+MENU_IDS = ["room", "lees", "boot", "restart", "quit"]
+
+
 def windows_path(path):
     """The path as Wine's Z: drive shows it."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -186,15 +192,22 @@ class Wine:
                 found.append(arguments)
         return found
 
-    def choose_from_tray(self, probe, steps):
-        """Opens TAVIQ's tray menu and chooses the entry `steps` below the first one, by keyboard."""
+    def choose_from_tray(self, probe, entry_id):
+        """Opens TAVIQ's tray menu and chooses the entry of the program's id, by keyboard."""
         self.run(probe, "post", "taviq-tray", "0x8001", "1", "0x205")  # the icon's callback, WM_RBUTTONUP
         line = self.until(lambda: (lambda found: found if found.startswith("visible=1") else "")(
             self.run(probe, "window", "#32768")), what="tray menu")
         left, top = map(int, re.search(r"frame=(-?\d+),(-?\d+)", line).groups())
         subprocess.run(["xdotool", "mousemove", str(left + 15), str(top + 10)], env=self.env, check=True)
         time.sleep(0.3)
+        # The pointer rests on the first entry.
+        steps = MENU_IDS.index(entry_id)
         subprocess.run(["xdotool", "key", *(["Down"] * steps), "Return"], env=self.env, check=True)
+
+    def choose_from_tray_menu(self, window_tool, entry_id):
+        """Chooses the tray menu's entry of the program's id through the window tool, by keyboard."""
+        # The menu opens with no entry selected: the first Down selects the first one.
+        self.run(window_tool, "tray-menu", str(MENU_IDS.index(entry_id) + 1))
 
     def until(self, condition, timeout=10, what="condition"):
         deadline = time.monotonic() + timeout

@@ -92,7 +92,7 @@ def test_a_page_whose_process_dies_on_every_load_is_recovered_five_times():
 
         # A page command gives the budget back: its page loads, and is recovered five times again.
         begin = len(stand_in.journal.lines())
-        wine.run(WINDOW_TOOL, "tray-menu", "1")
+        wine.choose_from_tray_menu(WINDOW_TOOL, "room")
         _, entry = stand_in.journal.wait("navigate", start=begin)
         assert entry[1] == "https://room.test/", entry
         wine.until(lambda: len(kinds(stand_in, begin, "process-failed")) >= 6, timeout=60, what="six more crashes")
@@ -134,7 +134,7 @@ def test_a_site_that_is_not_up_shows_the_runtimes_page_until_the_user_brings_the
 
             # A page command loads its page.
             begin = len(stand_in.journal.lines())
-            wine.run(WINDOW_TOOL, "tray-menu", "1")
+            wine.choose_from_tray_menu(WINDOW_TOOL, "room")
             stand_in.journal.wait("navigation-completed", re.escape(home + "/"), "success", start=begin)
             assert site.requests("/") == 1, site.log()
         finally:

@@ -131,7 +131,7 @@ def test_quit_ends_with_status_0_while_hidden():
     with Taviq() as wine:
         taviq = wine.start(EXE, "--hidden")
         wine.main_window(visible=False)
-        wine.choose_from_tray(PROBE, 4)  # room, lees, boot, restart, quit
+        wine.choose_from_tray(PROBE, "quit")
         assert taviq.wait(30) == 0
 
 
@@ -140,7 +140,7 @@ def test_restart_leaves_one_new_process_with_the_same_arguments():
         taviq = wine.start(EXE, "--hidden", "two words")
         wine.main_window(visible=False)
         old = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
-        wine.choose_from_tray(PROBE, 3)
+        wine.choose_from_tray(PROBE, "restart")
         assert taviq.wait(30) == 0
         wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
         assert not wine.main_window()["visible"]
@@ -158,7 +158,7 @@ def test_restart_waits_for_the_profile_that_the_old_copy_still_holds():
         journal.wait("navigation-starting", ".*taviqapp.*", timeout=40)
         old = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
         begin = len(journal.lines())
-        wine.choose_from_tray(PROBE, 3)
+        wine.choose_from_tray(PROBE, "restart")
         assert taviq.wait(30) == 0
         wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
         journal.wait("navigation-starting", ".*taviqapp.*", "proceeded", start=begin, timeout=30)
@@ -176,7 +176,7 @@ def test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy():
         # A handle to the claim's mutex, held open across the restart as a copy starting then would.
         holder = wine.start(PROBE, "hold-mutex", "com.orenvaltis.taviq-sim", "3000")
         holder.expect(r"^holding$")
-        wine.choose_from_tray(PROBE, 3)
+        wine.choose_from_tray(PROBE, "restart")
         assert taviq.wait(30) == 0
         wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
         assert holder.wait(30) == 0
@@ -196,7 +196,7 @@ def test_restart_that_cannot_start_a_copy_keeps_this_one():
         wine.main_window(visible=True)
         running = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
         os.remove(copy)
-        wine.choose_from_tray(PROBE, 3)
+        wine.choose_from_tray(PROBE, "restart")
         time.sleep(3)
         assert taviq.alive() and wine.window(*RECEIVER)["pid"] == running
         assert wine.run(PROBE, "tray-icon", "exists") == "present"

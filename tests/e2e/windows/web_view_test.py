@@ -193,11 +193,11 @@ def test_page_commands_navigate_on_the_home_host_without_a_reload():
     with Wine() as wine:
         # With a threshold of 0 any return after a close would reload: the page commands must not.
         stand_in, _ = start(wine, stale_seconds=0)
-        for steps, address in (("1", "https://room.test/"), ("2", "https://room.test/read/?from=room")):
+        for entry_id, address in (("room", "https://room.test/"), ("lees", "https://room.test/read/?from=room")):
             wine.run(WINDOW_TOOL, "close", TITLE)
             wine.until(lambda: visibility(wine) == "hidden", what="window hidden by the close")
             begin = len(stand_in.journal.lines())
-            wine.run(WINDOW_TOOL, "tray-menu", steps)
+            wine.choose_from_tray_menu(WINDOW_TOOL, entry_id)
             _, entry = stand_in.journal.wait("navigate", start=begin)
             assert entry == ["navigate", address, "hidden"], entry
             wine.until(lambda: visibility(wine) == "visible", what="window shown")
@@ -206,8 +206,9 @@ def test_page_commands_navigate_on_the_home_host_without_a_reload():
             assert entries_after(stand_in, begin, "navigation-starting")[0] == ["navigation-starting", address,
                                                                                  "proceeded"]
         # The start-at-login entry, on and off, and the tray's click: none of them is a page of the program's own.
-        for action in (("tray-menu", "3"), ("tray-menu", "3"), ("tray-click",)):
-            wine.run(WINDOW_TOOL, *action)
+        wine.choose_from_tray_menu(WINDOW_TOOL, "boot")
+        wine.choose_from_tray_menu(WINDOW_TOOL, "boot")
+        wine.run(WINDOW_TOOL, "tray-click")
         wine.run(WINDOW_TOOL, "close", TITLE)
         wine.until(lambda: visibility(wine) == "hidden", what="window hidden by the close")
         wine.run(WINDOW_TOOL, "tray-click")
@@ -257,7 +258,7 @@ def test_the_web_view_is_told_when_it_is_out_of_sight_and_a_stale_hidden_page_sl
         # A page command of the tray menu, which does not reload, resumes the page before it navigates.
         wine.run(WINDOW_TOOL, "close", TITLE)
         begin, _ = stand_in.journal.wait("try-suspend", "suspended", start=begin, timeout=stale + 15)
-        wine.run(WINDOW_TOOL, "tray-menu", "1")
+        wine.choose_from_tray_menu(WINDOW_TOOL, "room")
         stand_in.journal.wait("controller-visible", "1", start=begin)
         assert sleep_entries(stand_in, begin) == [["try-suspend", "suspended"], ["resume"],
                                                   ["navigate", "https://room.test/"], ["controller-visible", "1"]]
