@@ -10,6 +10,7 @@
 
 #include "program.hpp"
 #include "window/hidden.hpp"
+#include "window/stale_threshold.hpp"
 
 namespace taviq::testing {
 namespace {
