@@ -43,8 +43,6 @@ public:
     }
     ~SignalConnection() { disconnect(); }
 
-    bool connected() const { return id_ != 0; }
-
     void disconnect() {
         if (instance_ != nullptr && id_ != 0)
             g_signal_handler_disconnect(instance_, id_);

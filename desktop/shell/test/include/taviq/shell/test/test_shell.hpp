@@ -35,7 +35,6 @@ public:
     void set_environment(std::string name, std::string value) {
         environment_[std::move(name)] = std::move(value);
     }
-    void unset_environment(const std::string& name) { environment_.erase(name); }
     void advance(std::chrono::nanoseconds by) { now_ += by; }
 
     Journal* journal = nullptr;
