@@ -44,6 +44,7 @@ TEST_F(NavigationTest, KeepsTheHomeOriginAndTheLocalSchemesAndSendsTheWebToTheBr
         {"https://orenvaltis.com:443/", Verdict::Stay, Verdict::Browser},
         {"HTTPS://ORENVALTIS.COM/x", Verdict::Stay, Verdict::Browser},
         {"http://orenvaltis.com/", Verdict::Browser, Verdict::Browser},
+        {"http://orenvaltis.com:443/", Verdict::Browser, Verdict::Browser},  // the home's port, another scheme
         {"https://orenvaltis.com:8443/", Verdict::Browser, Verdict::Browser},
         {"https://www.orenvaltis.com/", Verdict::Browser, Verdict::Browser},
         {"about:blank", Verdict::Stay, Verdict::Nowhere},

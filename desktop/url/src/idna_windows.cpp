@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "domain_to_ascii.hpp"
+#include "idna_windows.hpp"
 #include "taviq/url/idna.hpp"
 #include "uts46_flags.hpp"
 
@@ -80,7 +81,9 @@ std::optional<std::string> icu_to_ascii(const Icu& library, std::string_view dom
     return std::nullopt;
 }
 
-std::optional<std::string> windows_to_ascii(std::string_view domain) {
+}  // namespace
+
+std::optional<std::string> windows_idn_to_ascii(std::string_view domain) {
     int wide_length =
         MultiByteToWideChar(CP_UTF8, 0, domain.data(), static_cast<int>(domain.size()), nullptr, 0);
     if (wide_length <= 0)
@@ -103,8 +106,6 @@ std::optional<std::string> windows_to_ascii(std::string_view domain) {
     return result;
 }
 
-}  // namespace
-
 IdnaLibrary idna_library() {
     return icu().idna != nullptr ? IdnaLibrary::Icu : IdnaLibrary::WindowsIdn;
 }
@@ -113,7 +114,7 @@ std::optional<std::string> uts46_to_ascii(std::string_view domain) {
     const Icu& library = icu();
     if (library.idna != nullptr)
         return icu_to_ascii(library, domain);
-    return windows_to_ascii(domain);
+    return windows_idn_to_ascii(domain);
 }
 
 }  // namespace taviq::url
