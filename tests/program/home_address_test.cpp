@@ -4,6 +4,7 @@
 #include <string>
 
 #include "program.hpp"
+#include "taviq/url/origin.hpp"
 
 namespace taviq::testing {
 namespace {
@@ -34,6 +35,9 @@ TEST(HomeAddress, TheWindowOpensTheResolvedHomeAddressWithTheMarkerQuery) {
             ASSERT_TRUE(app.window("main"));
             EXPECT_EQ(app.window("main")->options().first_address.href(), c.first_address);
             EXPECT_EQ(app.window("main")->page(), c.first_address);
+            // The origin the window's page is kept on goes with the window's description.
+            const auto& options = app.window("main")->options();
+            EXPECT_EQ(options.home_origin.serialize(), url::origin_of(options.first_address).serialize());
         });
         EXPECT_TRUE(program.platform.errors.empty());
     }

@@ -92,7 +92,7 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     return 0;
 }
 
-Result<> GtkShellApp::prepare_web_views(const url::Url& first_address) {
+Result<> GtkShellApp::prepare_web_views(const url::Origin& home_origin) {
     if (network_session_)
         return {};
     const std::string& id = context().identifier;
@@ -107,15 +107,15 @@ Result<> GtkShellApp::prepare_web_views(const url::Url& first_address) {
         webkit_network_session_get_cookie_manager(network_session_.get()), (data + "/cookies.sqlite").c_str(),
         WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     web_context_ = webkit_web_context_get_default();
-    auto token = guard_frames(web_context_, first_address, [](WebKitWebView* view, const std::string& target) {
+    auto token = guard_frames(web_context_, home_origin, [](WebKitWebView* view, const std::string& target) {
         if (WebWindow* window = WebWindow::of(view))
             window->held_navigation(target);
     });
     if (!token)
         return pass_up(token);
     own_load_token_ = *std::move(token);
-    permissions_ = std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini",
-                                                     url::origin_of(first_address));
+    permissions_ =
+        std::make_unique<PermissionStore>(web_context_, data + "/notification-permissions.ini", home_origin);
     data_folder_ = data;
     serve_assets(web_context_, context().assets);
     turn_on_spelling(web_context_);
@@ -125,7 +125,7 @@ Result<> GtkShellApp::prepare_web_views(const url::Url& first_address) {
 Result<> GtkShellApp::create_window(WindowOptions options) {
     if (auto free = ensure_label_free(options.label); !free)
         return free;
-    if (auto ready = prepare_web_views(options.first_address); !ready)
+    if (auto ready = prepare_web_views(options.home_origin); !ready)
         return ready;
     if (options.icon != nullptr && !usable_icon(*options.icon))
         return failure("the window icon is empty");

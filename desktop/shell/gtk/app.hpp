@@ -55,7 +55,7 @@ public:
 
 private:
     static int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self);
-    Result<> prepare_web_views(const url::Url& first_address);
+    Result<> prepare_web_views(const url::Origin& home_origin);
     bool close_requested(WebWindow& window);
 
     AppParts parts_;

@@ -7,10 +7,10 @@
 #include "gtk/accessible_name.hpp"
 #include "gtk/activation.hpp"
 #include "gtk/focus_ring.hpp"
+#include "gtk/frame_gate/engine_facts.hpp"
 #include "gtk/frame_gate/frame_rules.hpp"
 #include "gtk/icons.hpp"
 #include "taviq/shell/web_view_policy.hpp"
-#include "taviq/url/origin.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -19,30 +19,10 @@ namespace {
 // The window a web view belongs to, kept on the view for the requests that come with only the view.
 constexpr const char* window_key = "taviq-window";
 
-Gesture gesture_of(WebKitNavigationAction* action) {
-    return webkit_navigation_action_is_user_gesture(action) ? Gesture::User : Gesture::None;
-}
-
-// Whether the document that asked for a load is of another origin than the window's page, as the
-// request's Referer tells: the page itself is always on its own origin, so such a load is a frame's
-// (or a frame's move of the page). Without a Referer nothing is known. A redirect is the server's
-// answer to whoever asked first, and the view's address has already moved on to it.
-Initiator initiator_of(WebKitNavigationAction* action, WebKitWebView* view) {
-    if (webkit_navigation_action_is_redirect(action))
-        return Initiator::Page;
-    SoupMessageHeaders* headers =
-        webkit_uri_request_get_http_headers(webkit_navigation_action_get_request(action));
-    auto asker =
-        url::parse_address(headers != nullptr ? soup_message_headers_get_one(headers, "Referer") : nullptr);
-    auto page = url::parse_address(webkit_web_view_get_uri(view));
-    return asker && page && !(url::origin_of(*asker) == url::origin_of(*page)) ? Initiator::FrameOfAnotherOrigin
-                                                                               : Initiator::Page;
-}
-
 }  // namespace
 
 WebWindow::WebWindow(WindowOptions options, WindowServices services)
-    : options_(std::move(options)), services_(std::move(services)) {
+    : options_(std::move(options)), services_(std::move(services)), moves_(options_.on_navigation) {
     auto* window = GTK_WINDOW(gtk_application_window_new(services_.application));
     window_ = GObjectPtr<GtkWindow>(GTK_WINDOW(g_object_ref(window)));
     gtk_window_set_title(window, options_.title.c_str());
@@ -57,7 +37,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
                                               services_.network_session, "web-context", services_.web_context,
                                               "website-policies", policies.get(), nullptr));
     view_ = GObjectPtr<WebKitWebView>(WEBKIT_WEB_VIEW(g_object_ref_sink(view)));
-    move_watcher_ = std::make_unique<MoveWatcher>(view);
+    move_watcher_ = std::make_unique<MoveWatcher>(view, moves_);
     webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view),
                                                 developer_tools == DeveloperTools::On);
     g_object_set_data(G_OBJECT(view), window_key, this);
@@ -67,7 +47,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     gtk_widget_set_vexpand(GTK_WIDGET(view), TRUE);
     downloads_ =
         std::make_unique<Downloads>(services_.network_session, view, *services_.notifications,
-                                    [this](const std::string& address) { return starter_of(address); });
+                                    [this](const std::string& address) { return moves_.starter_of(address); });
     zoom_ = std::make_unique<ZoomState>(view, services_.data_folder + "/zoom.ini");
     find_bar_ = std::make_unique<FindBar>(view);
     shortcuts_ = std::make_unique<Shortcuts>(window, view, *zoom_, *find_bar_);
@@ -76,8 +56,8 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     // A screen reader names the page after the window; WebKit exports nothing of its own for it.
     set_accessible_name(GTK_WIDGET(view), options_.title);
     gtk_window_set_child(window, focus_ring_new(find_bar_->widget(), GTK_WIDGET(view), downloads_->bar()));
-    permissions_ = std::make_unique<PermissionPrompts>(window, view, url::origin_of(options_.first_address),
-                                                       *services_.permissions);
+    permissions_ =
+        std::make_unique<PermissionPrompts>(window, view, options_.home_origin, *services_.permissions);
 
     realize_ = SignalConnection(window, "realize", &on_realize, this);
     close_request_ = SignalConnection(window, "close-request", &on_close_request, this);
@@ -85,6 +65,7 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     create_ = SignalConnection(view, "create", &on_create, this);
     show_notification_ = SignalConnection(view, "show-notification", &on_show_notification, this);
     user_message_ = SignalConnection(view, "user-message-received", &on_user_message, this);
+    load_changed_ = SignalConnection(view, "load-changed", &on_load_changed, this);
     recovery_ = std::make_unique<PageRecovery>(view, *services_.system);
 
     load(options_.first_address.href());
@@ -102,6 +83,7 @@ WebWindow::~WebWindow() {
     create_.disconnect();
     show_notification_.disconnect();
     user_message_.disconnect();
+    load_changed_.disconnect();
     services_.notifications->withdraw_page_notifications(view_.get());
     gtk_window_destroy(window_.get());
 }
@@ -116,42 +98,6 @@ void WebWindow::load(const std::string& address) {
 
 WebWindow* WebWindow::of(WebKitWebView* view) {
     return static_cast<WebWindow*>(g_object_get_data(G_OBJECT(view), window_key));
-}
-
-// The extension held the page's move back before its request left: the program decides it now. The
-// extension holds only a move off the origin the page is on, which the program hands to the browser
-// or refuses, so the page stays. Nothing is loaded again: a load of the program's own would not be the
-// page's move (it would lose its method, body, Referer and history kind).
-void WebWindow::held_navigation(const std::string& address) {
-    const auto found = asked_.find(address);
-    const Asked asked = found != asked_.end() ? found->second : Asked{Gesture::None, Initiator::Page};
-    if (found != asked_.end())
-        asked_.erase(found);
-    if (options_.on_navigation)
-        (void)options_.on_navigation(
-            {.target = address, .gesture = asked.gesture, .initiator = asked.initiator});
-}
-
-// A load the table lost for room is taken for the most suspect kind.
-std::optional<DownloadStarter> WebWindow::starter_of(const std::string& address) const {
-    if (const auto found = asked_.find(address); found != asked_.end())
-        return DownloadStarter{found->second.gesture, found->second.initiator};
-    if (forgot_)
-        return DownloadStarter{Gesture::None, Initiator::FrameOfAnotherOrigin};
-    return std::nullopt;
-}
-
-void WebWindow::remember(const std::string& address, Asked asked) {
-    asked.order = ++asked_count_;
-    asked_.insert_or_assign(address, asked);
-    if (asked_.size() <= asked_limit)
-        return;
-    auto oldest = asked_.begin();
-    for (auto one = asked_.begin(); one != asked_.end(); ++one)
-        if (one->second.order < oldest->second.order)
-            oldest = one;
-    asked_.erase(oldest);
-    forgot_ = true;
 }
 
 Result<> WebWindow::show() {
@@ -277,13 +223,17 @@ gboolean WebWindow::on_close_request(GtkWindow*, gpointer self) {
     return window->services_.on_close_request(*window) ? TRUE : FALSE;
 }
 
-gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+// Each decision goes to the page's moves; a response may become a download there.
+gboolean WebWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                      WebKitPolicyDecisionType type, gpointer self) {
     auto* window = static_cast<WebWindow*>(self);
     bool allowed = true;
     switch (type) {
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-            allowed = window->decide_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+            allowed = window->moves_.navigation_action(
+                navigation_facts(webkit_navigation_policy_decision_get_navigation_action(
+                                     WEBKIT_NAVIGATION_POLICY_DECISION(decision)),
+                                 view, window->services_.own_load_token));
             break;
         case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
             window->new_window_requested(webkit_navigation_policy_decision_get_navigation_action(
@@ -293,14 +243,11 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
         case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
             const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-            const std::string address = uri != nullptr ? uri : "";
-            // Asked before the response's decision takes the load out of the table; a response of a
-            // load the table does not know is counted as the page's own without a click.
-            const auto starter =
-                window->starter_of(address).value_or(DownloadStarter{Gesture::None, Initiator::Page});
-            allowed = window->decide_main_response(response);
-            if (allowed && Downloads::wanted(response)) {
-                window->downloads_->expect(address, starter);
+            const bool download = Downloads::wanted(response);
+            allowed = window->moves_.response(
+                uri != nullptr ? uri : "",
+                webkit_response_policy_decision_is_main_frame_main_resource(response), download);
+            if (allowed && download) {
                 webkit_policy_decision_download(decision);
                 return TRUE;
             }
@@ -329,14 +276,16 @@ gboolean WebWindow::on_user_message(WebKitWebView*, WebKitUserMessage* message, 
     GVariant* parameters = webkit_user_message_get_parameters(message);
     if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING))
         return TRUE;
-    auto* window = static_cast<WebWindow*>(self);
-    const std::string address = g_variant_get_string(parameters, nullptr);
-    const auto found = window->asked_.find(address);
-    Asked asked = found != window->asked_.end() ? found->second : Asked{Gesture::None, Initiator::Page};
-    asked.initiator = Initiator::FrameOfAnotherOrigin;
-    asked.decided = false;
-    window->remember(address, asked);
+    static_cast<WebWindow*>(self)->moves_.another_origin_asked(g_variant_get_string(parameters, nullptr));
     return TRUE;
+}
+
+// The page's load starts at its first request's address, which its redirects are decided with.
+void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    if (event != WEBKIT_LOAD_STARTED)
+        return;
+    const char* uri = webkit_web_view_get_uri(view);
+    static_cast<WebWindow*>(self)->moves_.page_load_started(uri != nullptr ? uri : "");
 }
 
 // Only pages the user allowed to notify get here: WebKit asks for the permission first.
@@ -355,78 +304,6 @@ void WebWindow::new_window_requested(WebKitNavigationAction* action) {
 void WebWindow::new_window_requested(const char* address, Gesture gesture) {
     if (options_.on_new_window)
         options_.on_new_window({.target = address != nullptr ? address : "", .gesture = gesture});
-}
-
-// WebKitGTK asks about frames' loads as it asks about the page's own and does not say which frame a
-// load is for. A load the program asked for, a link or form that the page's document told of (see
-// MoveWatcher), and any address that gets no network request, are decided at once: a refused one
-// leaves the page and its requests in flight as they are (a move let through stops the document's
-// loads, and a refused one let through would end in WebKit's error page in place of the page); so is
-// a redirect whose request the engine marked as the page's document. The rest go ahead: the web
-// process extension holds back the page's own request when it would take the page to another
-// origin (see held_navigation), and the response of the page's main resource, which WebKit does
-// mark, lets the program decide those that reach it.
-bool WebWindow::decide_navigation_action(WebKitNavigationPolicyDecision* decision) {
-    auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    const char* uri = webkit_uri_request_get_uri(request);
-    if (!options_.on_navigation)
-        return true;
-    auto target = url::parse_address(uri);
-    if (!target) {
-        // The program refuses an address it cannot read, whoever's load it is.
-        return options_.on_navigation({.target = uri != nullptr ? uri : ""});
-    }
-    const Asked asked{.gesture = gesture_of(action), .initiator = initiator_of(action, view_.get())};
-    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
-    auto header = [headers](const char* name) {
-        return headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
-    };
-    const char* mark = header(frames::own_load_header);
-    const auto type = webkit_navigation_action_get_navigation_type(action);
-    frames::StartedBy started_by = frames::StartedBy::Page;
-    if (mark != nullptr && services_.own_load_token == mark)
-        started_by = frames::StartedBy::Program;
-    else if ((type == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED || type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED) &&
-             move_watcher_->told(uri))
-        started_by = frames::StartedBy::PageDocument;
-    const frames::ActionFacts facts{
-        started_by, frames::address_kind(*target),
-        webkit_navigation_action_is_redirect(action) ? frames::Step::Redirect : frames::Step::First,
-        frames::destination(header("Sec-Fetch-Dest"))};
-    if (frames::decision_moment(facts) == frames::Moment::Request) {
-        remember(uri, asked);
-        return true;
-    }
-    const bool allowed =
-        options_.on_navigation({.target = uri, .gesture = asked.gesture, .initiator = asked.initiator});
-    if (allowed)
-        remember(uri, {.gesture = asked.gesture, .initiator = asked.initiator, .decided = true});
-    return allowed;
-}
-
-bool WebWindow::decide_main_response(WebKitResponsePolicyDecision* decision) {
-    if (!options_.on_navigation)
-        return true;
-    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
-    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) {
-        if (uri != nullptr)
-            asked_.erase(uri);
-        return true;
-    }
-    const auto found = uri != nullptr ? asked_.find(uri) : asked_.end();
-    std::optional<Asked> asked;
-    if (found != asked_.end())
-        asked = found->second;
-    else if (forgot_)
-        asked = Asked{Gesture::None, Initiator::FrameOfAnotherOrigin};
-    // A new page starts: loads still undecided belonged to frames of the old one.
-    asked_.clear();
-    forgot_ = false;
-    if (!asked || asked->decided)
-        return true;
-    return options_.on_navigation(
-        {.target = uri != nullptr ? uri : "", .gesture = asked->gesture, .initiator = asked->initiator});
 }
 
 }  // namespace taviq::shell::gtk

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "gtk/features/context_menu.hpp"
 #include "gtk/features/downloads.hpp"
@@ -19,6 +18,7 @@
 #include "gtk/features/shortcuts.hpp"
 #include "gtk/features/zoom.hpp"
 #include "gtk/frame_gate/move_watcher.hpp"
+#include "gtk/frame_gate/page_moves.hpp"
 #include "gtk/gobject.hpp"
 #include "gtk/page_recovery.hpp"
 #include "taviq/shell/page_sleep.hpp"
@@ -65,9 +65,9 @@ public:
 
     // The window whose web view this is, or null.
     static WebWindow* of(WebKitWebView* view);
-    // A move of the page to another origin that the web process extension held back before its
+    // A move of the page off the home origin that the web process extension held back before its
     // request left.
-    void held_navigation(const std::string& address);
+    void held_navigation(const std::string& address) { moves_.held(address); }
 
 private:
     static void on_realize(GtkWidget*, gpointer self);
@@ -80,9 +80,7 @@ private:
     void new_window_requested(WebKitNavigationAction* action);
     // The context menu's entry, which the user chose, comes with the address alone.
     void new_window_requested(const char* address, Gesture gesture);
-    bool decide_navigation_action(WebKitNavigationPolicyDecision* decision);
-    bool decide_main_response(WebKitResponsePolicyDecision* decision);
-    std::optional<DownloadStarter> starter_of(const std::string& address) const;
+    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     void load(const std::string& address);
     static gboolean on_sleep_timer(gpointer self);
     void set_sleep_timer(std::optional<std::chrono::nanoseconds> wait);
@@ -100,28 +98,15 @@ private:
     std::unique_ptr<FindBar> find_bar_;
     std::unique_ptr<Shortcuts> shortcuts_;
     std::unique_ptr<ContextMenu> context_menu_;
+    PageMoves moves_;
     std::unique_ptr<MoveWatcher> move_watcher_;
-    // The page's loads and those that may be a frame's, by address, with what their navigation action
-    // told, until their response shows whose they are; those not yet decided are decided then. The
-    // table is replaced with the page and holds at most so many: past that the oldest go, and a
-    // response of the page's that finds no entry is taken for a gesture-less frame's of another origin.
-    struct Asked {
-        Gesture gesture;
-        Initiator initiator;
-        bool decided = false;
-        unsigned long long order = 0;
-    };
-    static constexpr std::size_t asked_limit = 256;
-    void remember(const std::string& address, Asked asked);
-    std::unordered_map<std::string, Asked> asked_;
-    unsigned long long asked_count_ = 0;
-    bool forgot_ = false;  // entries went for room since the page was replaced
     SignalConnection realize_;
     SignalConnection close_request_;
     SignalConnection decide_policy_;
     SignalConnection create_;
     SignalConnection show_notification_;
     SignalConnection user_message_;
+    SignalConnection load_changed_;
     std::unique_ptr<PageRecovery> recovery_;
     PageSleep sleep_;
     guint sleep_timer_ = 0;

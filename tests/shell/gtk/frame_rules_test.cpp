@@ -62,32 +62,24 @@ TEST(FrameRulesTest, GateDocumentRequest) {
     struct Case {
         const char* name;
         const char* target;
-        const char* document;       // the page's last loaded document
-        const char* first_address;  // the program's own first address
+        const char* home;  // an address on the home origin, or none for an opaque one
         Step step;
         Gate gate;
     } cases[] = {
-        {"same origin", "https://a.example/next", "https://a.example/", "https://a.example/?taviqapp",
-         Step::First, Gate::Send},
-        {"another origin", "https://b.example/", "https://a.example/", "https://a.example/", Step::First,
-         Gate::Hold},
-        {"another port", "https://a.example:8443/", "https://a.example/", nullptr, Step::First, Gate::Hold},
-        {"before the first document, to the program's own origin", "https://a.example/again", nullptr,
-         "https://a.example/?taviqapp", Step::First, Gate::Send},
-        {"before the first document, elsewhere", "https://b.example/", nullptr, "https://a.example/?taviqapp",
-         Step::First, Gate::Hold},
-        {"from a data document back to the program's origin", "https://a.example/", "data:text/html,",
-         "https://a.example/", Step::First, Gate::Send},
-        {"from a data document elsewhere", "https://b.example/", "data:text/html,", "https://a.example/",
-         Step::First, Gate::Hold},
-        {"nothing known of the page", "https://a.example/", nullptr, nullptr, Step::First, Gate::Hold},
-        {"a redirect", "https://b.example/", "https://a.example/", "https://a.example/", Step::Redirect,
+        {"the home origin", "https://a.example/next", "https://a.example/", Step::First, Gate::Send},
+        {"its default port written out", "https://a.example:443/", "https://a.example/", Step::First,
          Gate::Send},
-        {"a data document", "data:text/html,", "https://a.example/", nullptr, Step::First, Gate::Send},
+        {"another origin", "https://b.example/", "https://a.example/", Step::First, Gate::Hold},
+        {"another port", "https://a.example:8443/", "https://a.example/", Step::First, Gate::Hold},
+        {"another scheme", "http://a.example/", "https://a.example/", Step::First, Gate::Hold},
+        {"an opaque home origin", "https://a.example/", nullptr, Step::First, Gate::Hold},
+        {"a redirect", "https://b.example/", "https://a.example/", Step::Redirect, Gate::Send},
+        {"a data document", "data:text/html,", "https://a.example/", Step::First, Gate::Send},
     };
     for (const auto& c : cases) {
-        const DocumentRequest request{url::parse_address(c.target), url::parse_address(c.document),
-                                      url::parse_address(c.first_address), c.step};
+        const auto home = url::parse_address(c.home);
+        const DocumentRequest request{url::parse_address(c.target),
+                                      home ? std::optional(url::origin_of(*home)) : std::nullopt, c.step};
         EXPECT_EQ(gate_document_request(request), c.gate) << c.name;
     }
 }

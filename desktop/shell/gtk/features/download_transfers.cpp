@@ -63,19 +63,6 @@ DownloadTransfers::~DownloadTransfers() {
         transfer->abandon();
 }
 
-void DownloadTransfers::expect(const std::string& address, DownloadStarter starter) {
-    expected_.insert_or_assign(address, starter);
-}
-
-std::optional<DownloadStarter> DownloadTransfers::starter(const std::string& address) {
-    if (const auto expected = expected_.find(address); expected != expected_.end()) {
-        const DownloadStarter found = expected->second;
-        expected_.erase(expected);
-        return found;
-    }
-    return starter_of_(address);
-}
-
 void DownloadTransfers::on_started(WebKitNetworkSession*, WebKitDownload* download, gpointer self) {
     auto& transfers = *static_cast<DownloadTransfers*>(self);
     if (webkit_download_get_web_view(download) != transfers.view_)
@@ -84,7 +71,7 @@ void DownloadTransfers::on_started(WebKitNetworkSession*, WebKitDownload* downlo
     auto transfer = std::make_unique<Transfer>(transfers, id, download);
     Transfer* raw = transfer.get();
     const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
-    if (const auto starter = transfers.starter(uri != nullptr ? uri : "")) {
+    if (const auto starter = transfers.starter_of_(uri != nullptr ? uri : "")) {
         raw->admission = decide_download(starter->gesture, starter->initiator, transfers.page_);
         if (starter->gesture == Gesture::None && raw->admission != DownloadStep::Refuse)
             ++transfers.page_.unasked;

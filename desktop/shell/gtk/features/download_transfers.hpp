@@ -11,19 +11,14 @@
 #include "gtk/features/download_bar.hpp"
 #include "gtk/features/download_folder.hpp"
 #include "gtk/features/notifications.hpp"
+#include "gtk/frame_gate/page_moves.hpp"
 #include "gtk/gobject.hpp"
 #include "taviq/shell/download_admission.hpp"
 
 namespace taviq::shell::gtk {
 
-// Who started the load that became a download, as its navigation action told.
-struct DownloadStarter {
-    Gesture gesture;
-    Initiator initiator;
-};
-// The starter of a load of the web view by its address; nothing for a download that no load of the
-// page led to (the user's choice in the context menu).
-using DownloadStarterLookup = std::function<std::optional<DownloadStarter>(const std::string& address)>;
+// Who started the load of the web view that became a download, by its address (see PageMoves).
+using DownloadStarterLookup = std::function<std::optional<LoadStarter>(const std::string& address)>;
 
 // What the user is shown of the downloads, as they change.
 class DownloadsShown {
@@ -53,9 +48,6 @@ public:
     DownloadTransfers& operator=(const DownloadTransfers&) = delete;
 
     bool running() const { return !transfers_.empty(); }
-    // A response about to become a download, with the starter of its load, which the window's table
-    // no longer holds by the time the download starts.
-    void expect(const std::string& address, DownloadStarter starter);
     void cancel(TransferId id);
     // The user's answer about the page's further downloads; nothing when the question was closed
     // without one, which refuses those waiting and remembers nothing.
@@ -69,7 +61,6 @@ private:
     static void on_failed(WebKitDownload*, GError* error, gpointer transfer);
     static void on_finished(WebKitDownload* download, gpointer transfer);
     static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
-    std::optional<DownloadStarter> starter(const std::string& address);
     void ask();
     void save_as(Transfer& transfer, const char* suggested);
     void finish(Transfer& transfer);
@@ -81,7 +72,6 @@ private:
     std::map<TransferId, std::unique_ptr<Transfer>> transfers_;
     TransferId last_id_ = 0;
     DownloadStarterLookup starter_of_;
-    std::map<std::string, DownloadStarter> expected_;
     PageDownloads page_;
     bool asking_ = false;
     SignalConnection started_;

@@ -29,7 +29,6 @@ public:
     // Whether a response is a download rather than a page: the server marks it as an attachment, or
     // the web view cannot show its type.
     static bool wanted(WebKitResponsePolicyDecision* decision);
-    void expect(const std::string& address, DownloadStarter starter) { transfers_.expect(address, starter); }
 
 private:
     void added(TransferId id, const std::string& name) override { bar_.add(id, name); }

@@ -49,7 +49,7 @@ void on_held_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-Result<std::string> guard_frames(WebKitWebContext* context, const url::Url& first_address,
+Result<std::string> guard_frames(WebKitWebContext* context, const url::Origin& home_origin,
                                  HeldNavigation on_held) {
     auto directory = extension_directory();
     if (!directory)
@@ -59,7 +59,7 @@ Result<std::string> guard_frames(WebKitWebContext* context, const url::Url& firs
     webkit_web_context_add_path_to_sandbox(context, directory->c_str(), TRUE);
     webkit_web_context_set_web_process_extensions_directory(context, directory->c_str());
     webkit_web_context_set_web_process_extensions_initialization_user_data(
-        context, g_variant_new("(ss)", token.get(), first_address.href().c_str()));
+        context, g_variant_new("(ss)", token.get(), home_origin.serialize().c_str()));
     auto* guard = new Guard{token.get(), std::move(on_held)};
     webkit_web_context_register_uri_scheme(context, std::string(frames::held_scheme).c_str(), &on_held_request,
                                            guard, [](gpointer data) { delete static_cast<Guard*>(data); });

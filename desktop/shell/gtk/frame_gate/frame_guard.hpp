@@ -6,7 +6,7 @@
 #include <string>
 
 #include "taviq/shell/result.hpp"
-#include "taviq/url/url.hpp"
+#include "taviq/url/origin.hpp"
 
 namespace taviq::shell::gtk {
 
@@ -17,9 +17,9 @@ inline constexpr const char* frame_gate_module = "libtaviq-frame-gate.so";
 using HeldNavigation = std::function<void(WebKitWebView* view, const std::string& target)>;
 
 // Loads the frame gate into every web process of the context (inside WebKit's sandbox), telling it
-// the program's first address of the page, and serves the scheme its held requests go to. Must run
-// before the context starts a web process. Answers the token that marks the program's own loads.
-Result<std::string> guard_frames(WebKitWebContext* context, const url::Url& first_address,
+// the home origin the program decides the page's moves with, and serves the scheme its held requests go to.
+// Must run before the context starts a web process. Answers the token that marks the program's own loads.
+Result<std::string> guard_frames(WebKitWebContext* context, const url::Origin& home_origin,
                                  HeldNavigation on_held);
 
 }  // namespace taviq::shell::gtk

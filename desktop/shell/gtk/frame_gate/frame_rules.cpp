@@ -57,14 +57,9 @@ Gate gate_document_request(const DocumentRequest& request) {
         return Gate::Send;
     if (request.step == Step::Redirect)
         return Gate::Send;
-    const auto on_a_site = [](const std::optional<url::Url>& address) {
-        return address && !url::origin_of(*address).is_opaque();
-    };
-    const std::optional<url::Url>& current =
-        on_a_site(request.document) ? request.document : request.first_address;
-    if (!on_a_site(current))
+    if (!request.home)
         return Gate::Hold;
-    return url::origin_of(*request.target) == url::origin_of(*current) ? Gate::Send : Gate::Hold;
+    return url::origin_of(*request.target) == *request.home ? Gate::Send : Gate::Hold;
 }
 
 bool asked_by_another_origin(FetchSite site) {

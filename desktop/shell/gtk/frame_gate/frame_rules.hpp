@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "taviq/url/origin.hpp"
 #include "taviq/url/url.hpp"
 
 // How the GTK shell tells the window's own page from its frames. WebKitGTK's navigation actions do
@@ -61,15 +62,13 @@ bool is_page_document(const RequestFacts& facts);
 
 enum class Gate { Send, Hold };
 // The page's own first request for a network document: sent as the engine made it (method, body,
-// Referer, fetch metadata) when it keeps the page on the origin it is on, that of its last loaded
-// document or, before the first in its web process or after an opaque one (a data: document), that
-// of the program's own first address; any other is held back and decided by the program before
-// anything is sent. A redirect is always sent on: the window decided it already where it could, and a
-// held redirect would end in WebKit's error page.
+// Referer, fetch metadata) when it keeps the page on the home origin, the one the program decides
+// with; any other is held back and decided by the program before anything is sent, which refuses
+// it. A redirect is always sent on: the window decided it already where it could, and a held redirect
+// would end in WebKit's error page.
 struct DocumentRequest {
     std::optional<url::Url> target;
-    std::optional<url::Url> document;       // the page's last loaded document
-    std::optional<url::Url> first_address;  // the program's own first address of the page
+    std::optional<url::Origin> home;  // nothing when the program's home origin is opaque
     Step step = Step::First;
 };
 Gate gate_document_request(const DocumentRequest& request);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gtk/frame_gate/frame_rules.hpp"
+#include "taviq/url/origin.hpp"
 
 namespace taviq::shell::gtk::frames {
 
@@ -18,22 +19,10 @@ std::string& token() {
     static std::string value;
     return value;
 }
-std::optional<url::Url>& first_address() {
-    static std::optional<url::Url> value;
+// The origin the program decides the page's moves with.
+std::optional<url::Origin>& home_origin() {
+    static std::optional<url::Origin> value;
     return value;
-}
-
-// What the extension keeps for one page, owned by the page.
-struct PageState {
-    std::optional<url::Url> document;
-};
-
-PageState& state_of(WebKitWebPage* page) {
-    return *static_cast<PageState*>(g_object_get_data(G_OBJECT(page), "taviq-page-state"));
-}
-
-void on_document_loaded(WebKitWebPage* page, gpointer) {
-    state_of(page).document = url::parse_address(webkit_web_page_get_uri(page));
 }
 
 gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitURIResponse* redirected,
@@ -55,7 +44,7 @@ gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitU
     if (!is_page_document({header("Sec-Fetch-Dest"), address, redirected_from, webkit_web_page_get_uri(page)}))
         return FALSE;
     const Step step = redirected != nullptr ? Step::Redirect : Step::First;
-    const DocumentRequest document{url::parse_address(address), state_of(page).document, first_address(), step};
+    const DocumentRequest document{url::parse_address(address), home_origin(), step};
     if (gate_document_request(document) == Gate::Hold) {
         webkit_uri_request_set_uri(request, held_address(token(), address).c_str());
         return FALSE;
@@ -69,12 +58,9 @@ gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitU
     return FALSE;
 }
 
+// The handler goes with the page, which emits it; the extension outlives every page.
 void on_page_created(WebKitWebProcessExtension*, WebKitWebPage* page, gpointer) {
-    g_object_set_data_full(G_OBJECT(page), "taviq-page-state", new PageState,
-                           [](gpointer state) { delete static_cast<PageState*>(state); });
-    // The handlers go with the page, which emits them; the extension outlives every page.
     g_signal_connect(page, "send-request", G_CALLBACK(on_send_request), nullptr);
-    g_signal_connect(page, "document-loaded", G_CALLBACK(on_document_loaded), nullptr);
 }
 
 }  // namespace
@@ -86,10 +72,12 @@ extern "C" G_MODULE_EXPORT void webkit_web_process_extension_initialize_with_use
     using namespace taviq::shell::gtk::frames;
     if (data != nullptr && g_variant_is_of_type(data, G_VARIANT_TYPE("(ss)"))) {
         const char* mark = nullptr;
-        const char* address = nullptr;
-        g_variant_get(data, "(&s&s)", &mark, &address);
+        const char* home = nullptr;
+        g_variant_get(data, "(&s&s)", &mark, &home);
         token() = mark;
-        first_address() = taviq::url::parse_address(address);
+        // An origin's serialisation is an address of that origin; an opaque one ("null") is none.
+        if (const auto address = taviq::url::parse_address(home))
+            home_origin() = taviq::url::origin_of(*address);
     }
     g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "taviq/shell/image.hpp"
 #include "taviq/shell/result.hpp"
+#include "taviq/url/origin.hpp"
 #include "taviq/url/url.hpp"
 
 namespace taviq::shell {
@@ -50,6 +51,9 @@ struct WindowOptions {
     std::string label;
     std::string title;
     url::Url first_address;
+    // The origin the program keeps the page on, as its navigation hook decides: the web view's own
+    // rules for frames and permissions take it from here.
+    url::Origin home_origin = url::Origin::opaque();
     LogicalSize inner_size;
     LogicalSize min_inner_size;
     Visibility visibility = Visibility::Shown;
