@@ -58,6 +58,9 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     auto* app = static_cast<GtkShellApp*>(self);
     if (!app->set_up_) {
         app->set_up_ = true;
+        if (app->parts_.bus)
+            app->appearance_ =
+                std::make_unique<DesktopAppearance>(app->parts_.bus.get(), gtk_settings_get_default());
         if (!app->run_setup())
             app->exit(setup_failed_status);
         return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gtk/appearance.hpp"
 #include "gtk/autostart.hpp"
 #include "gtk/features/notifications.hpp"
 #include "gtk/features/permissions.hpp"
@@ -60,6 +61,7 @@ private:
 
     AppParts parts_;
     GioOpener opener_;
+    std::unique_ptr<DesktopAppearance> appearance_;  // null without a session bus
     Notifications notifications_;
     GObjectPtr<WebKitNetworkSession> network_session_;
     WebKitWebContext* web_context_ = nullptr;  // the default context, owned by WebKit

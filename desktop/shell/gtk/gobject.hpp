@@ -85,4 +85,9 @@ struct GSourceUnref {
 };
 using GSourcePtr = std::unique_ptr<GSource, GSourceUnref>;
 
+struct GVariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
 }  // namespace taviq::shell::gtk

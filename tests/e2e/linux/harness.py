@@ -278,6 +278,20 @@ class Session:
             raise RuntimeError("the notification server did not start")
         self.notified = []
 
+    def start_settings_portal(self, color_scheme):
+        """A stand-in for the desktop's settings portal, answering that colour scheme."""
+        self.portal = self._spawn([sys.executable, os.path.join(HERE, "settings_portal.py"), str(color_scheme)],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        if self.portal.stdout.readline().strip() != "ready":
+            raise RuntimeError("the settings portal did not start")
+
+    def change_color_scheme(self, color_scheme):
+        """The user switches the desktop's colour scheme: the portal says so to everyone listening."""
+        self.portal.stdin.write("color-scheme %d\n" % color_scheme)
+        self.portal.stdin.flush()
+        if self.portal.stdout.readline().strip() != "changed":
+            raise RuntimeError("the settings portal did not change the setting")
+
     def notifications(self):
         """Every notification the server was sent so far, oldest first."""
         while not self._notifications.empty():

@@ -436,6 +436,27 @@ class SpellingTest(WebFeatureTest):
             self.quit(process, item)
 
 
+class AppearanceTest(WebFeatureTest):
+    def test_the_page_follows_the_desktops_dark_preference_without_a_restart(self):
+        self.session.start_settings_portal(1)  # prefer dark
+        process, item, window = self.open_page("/appearance/")
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("dark")[-1:] == ["true"]),
+                        self.site.reports("dark"))
+        time.sleep(1)  # only for the picture
+        self.screenshot("dark-window.png", window)
+        self.session.change_color_scheme(0)  # back to the desktop's default
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("dark")[-1:] == ["false"]),
+                        self.site.reports("dark"))
+        self.assertEqual(len(self.site.reports("load")), 1, "the page was loaded again")
+        self.quit(process, item)
+
+    def test_without_a_portal_nothing_changes(self):
+        process, item, window = self.open_page("/appearance/")
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("dark")))
+        self.assertEqual(self.site.reports("dark"), ["false"])
+        self.quit(process, item)
+
+
 class MediaTest(WebFeatureTest):
     def test_a_page_plays_sound_by_itself(self):
         process, item, window = self.open_page("/autoplay/")
