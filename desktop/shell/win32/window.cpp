@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "taviq/shell/web_view_policy.hpp"
+#include "win32/appearance.hpp"
 #include "win32/icons.hpp"
 #include "win32/system_error.hpp"
 #include "win32/wide_text.hpp"
@@ -77,6 +78,7 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
                                   GetModuleHandleW(nullptr), window.get());
     if (handle == nullptr)
         return std::unexpected(system_error("could not create the window"));
+    window->follow_appearance();
     // The size waits for the window: it depends on the DPI of the monitor the system placed it on.
     const SIZE frame = window->frame_size(options.inner_size);
     SetWindowPos(handle, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -179,6 +181,19 @@ LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
                 return DefWindowProcW(window_, message, wparam, lparam);
             sleep_timer_fired();
             return 0;
+        case WM_ERASEBKGND: {
+            // What shows until the page has drawn, in the user's colours.
+            RECT client{};
+            GetClientRect(window_, &client);
+            const HDC context = reinterpret_cast<HDC>(wparam);
+            SetDCBrushColor(context, window_background(dark_));
+            FillRect(context, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            return 1;
+        }
+        case WM_SETTINGCHANGE:
+            if (is_color_set_change(lparam))
+                follow_appearance();
+            return DefWindowProcW(window_, message, wparam, lparam);
         case WM_SETFOCUS:
             // Activation gives the focus to the frame; the keys belong to the page.
             if (web_view_)
@@ -288,6 +303,15 @@ void WebWindow::set_sleep_timer(std::optional<std::chrono::nanoseconds> wait) {
     SetTimer(window_, sleep_timer,
              static_cast<UINT>(std::clamp<std::int64_t>(milliseconds, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM)),
              nullptr);
+}
+
+void WebWindow::follow_appearance() {
+    dark_ = apps_use_dark_theme();
+    set_dark_title_bar(window_, dark_);
+    // The frame is drawn anew with the new attribute, and the background with it.
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 // What the page does for the user the runtime knows by itself, and it refuses such a page.

@@ -53,6 +53,8 @@ private:
     WindowState state() const;
     void set_sleep_timer(std::optional<std::chrono::nanoseconds> wait);
     void sleep_timer_fired();
+    // The title bar and the background as the user's apps are set, light or dark.
+    void follow_appearance();
 
     std::string label_;
     LogicalSize min_inner_size_;
@@ -61,6 +63,7 @@ private:
     HWND window_ = nullptr;  // owned: destroyed by the destructor, cleared on WM_NCDESTROY
     std::unique_ptr<WebView> web_view_;
     PageSleep sleep_;
+    bool dark_ = false;
 };
 
 // The web view's browser arguments, with the shell's autoplay rule.

@@ -11,8 +11,8 @@ from harness import Wine, main
 
 EXE, ICON_PROBE = sys.argv[1], sys.argv[2]
 OBJDUMP = os.environ.get("OBJDUMP", "x86_64-w64-mingw32-objdump")
-WINDOWS_DLLS = {"advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "normaliz.dll", "ole32.dll",
-                "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "version.dll"}
+WINDOWS_DLLS = {"advapi32.dll", "comctl32.dll", "dwmapi.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "normaliz.dll",
+                "ole32.dll", "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "version.dll"}
 
 
 def resource(kind, name):

@@ -5,17 +5,19 @@ the window at two display scales."""
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
 from harness import Wine, main
 from stand_in import StandIn
 
-EXE, PROBE, RUNTIME = sys.argv[1], sys.argv[2], sys.argv[3]
+EXE, PROBE, RUNTIME, DWMAPI = sys.argv[1:5]
 RECEIVER = ("com.orenvaltis.taviq-sic", "com.orenvaltis.taviq-siw")
 CALLBACK = "0x8001"  # the tray icon's callback message
 WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE, SC_MINIMIZE = "0x10", "0x112", "0xF060", "0xF020"
 WM_LBUTTONUP = "0x202"
+PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 NIN_SELECT, NIN_KEYSELECT = 0x400, 0x401
 BUSY = "0x800700AA"  # HRESULT_FROM_WIN32(ERROR_BUSY): the requested resource is in use
 
@@ -292,6 +294,41 @@ def test_a_notification_area_that_is_not_ready_leaves_the_program_running():
         assert taviq.alive() and len(wine.running("taviq.exe")) == 1
 
 
+def test_the_window_follows_the_users_dark_mode():
+    with Taviq() as wine:
+        # The program beside the stand-in window manager, which it loads instead of Wine's own.
+        folder = os.path.join(wine.root, "program")
+        os.makedirs(folder)
+        shutil.copy(EXE, folder)
+        shutil.copy(DWMAPI, folder)
+        wine.env["WINEDLLOVERRIDES"] += ";dwmapi=n"
+
+        def apps(light):
+            subprocess.run(["wine", "reg", "add", PERSONALIZE, "/v", "AppsUseLightTheme", "/t", "REG_DWORD", "/d",
+                            str(light), "/f"], env=wine.env, check=True, capture_output=True)
+
+        def dark_mode():
+            return wine.run(PROBE, "dark-mode", "taviq-window")
+
+        apps(0)
+        wine.start(os.path.join(folder, os.path.basename(EXE)))
+        wine.main_window(visible=True)
+        assert dark_mode() == "dark-mode=on", dark_mode()
+        # Until the page has drawn, the window shows a dark background.
+        assert wine.run(PROBE, "pixel", "taviq-window", "700", "430") == "202020"
+        apps(1)
+        assert dark_mode() == "dark-mode=on", "followed the registry without being told"
+        wine.run(PROBE, "setting-change", "ImmersiveColorSet")
+        wine.until(lambda: dark_mode() == "dark-mode=off", what="a light title bar")
+        # Another area's change leaves the title bar as it is.
+        apps(0)
+        wine.run(PROBE, "setting-change", "Environment")
+        time.sleep(1)
+        assert dark_mode() == "dark-mode=off", dark_mode()
+        wine.run(PROBE, "setting-change", "ImmersiveColorSet")
+        wine.until(lambda: dark_mode() == "dark-mode=on", what="a dark title bar again")
+
+
 TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_the_keyboard_on_the_icon_or_a_selection_brings_back_the_hidden_window,
          test_moving_the_window_tells_the_web_view,
@@ -305,7 +342,9 @@ TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown, test_the_window_follows_the_display_scale,
          test_a_profile_folder_that_cannot_be_made_fails_the_start,
          test_a_rejected_home_address_ends_the_start_before_window_and_tray,
-         test_a_notification_area_that_is_not_ready_leaves_the_program_running]
+         test_a_notification_area_that_is_not_ready_leaves_the_program_running,
+         test_the_window_follows_the_users_dark_mode]
+
 
 if __name__ == "__main__":
     main(TESTS)

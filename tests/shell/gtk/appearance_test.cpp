@@ -34,9 +34,9 @@ TEST(AppearanceTest, TheDesktopsPreferenceOverGtksOwnUnlessItHasNone) {
         bool gtk_own;
         bool dark;
     } cases[] = {
-        {ColorScheme::PreferDark, false, true},    {ColorScheme::PreferDark, true, true},
-        {ColorScheme::PreferLight, true, false},   {ColorScheme::PreferLight, false, false},
-        {ColorScheme::NoPreference, true, true},   {ColorScheme::NoPreference, false, false},
+        {ColorScheme::PreferDark, false, true},  {ColorScheme::PreferDark, true, true},
+        {ColorScheme::PreferLight, true, false}, {ColorScheme::PreferLight, false, false},
+        {ColorScheme::NoPreference, true, true}, {ColorScheme::NoPreference, false, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(prefers_dark(c.desktop, c.gtk_own), c.dark)

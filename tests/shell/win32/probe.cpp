@@ -17,6 +17,11 @@
 //   probe menu                          the entries of the open popup menu
 //   probe tooltip                       the text of the tooltip on show
 //   probe foreground                    the class of the foreground window
+//   probe dark-mode CLASS               the window's immersive dark mode as the stand-in window
+//                                       manager keeps it: dark-mode=on|off|unset
+//   probe setting-change AREA           broadcasts WM_SETTINGCHANGE naming that area, as Windows does
+//                                       when the user changes it
+//   probe pixel CLASS X Y               the colour of the window's client area there: RRGGBB
 
 #include <windows.h>
 
@@ -148,6 +153,33 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "holding\n");
         Sleep(static_cast<DWORD>(number(argv[3])));
         CloseHandle(mutex);
+        return 0;
+    }
+    if (command == L"dark-mode" && argc >= 3) {
+        HWND window = FindWindowW(argv[2], nullptr);
+        if (window == nullptr)
+            return fail("no-window");
+        const auto stored =
+            reinterpret_cast<ULONG_PTR>(GetPropW(window, L"taviq-stand-in-immersive-dark-mode"));
+        std::printf("dark-mode=%s\n", stored == 2 ? "on" : stored == 1 ? "off" : "unset");
+        return 0;
+    }
+    if (command == L"setting-change" && argc >= 3) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(argv[2]), SMTO_NORMAL,
+                            5000, &result);
+        std::printf("sent\n");
+        return 0;
+    }
+    if (command == L"pixel" && argc >= 5) {
+        HWND window = FindWindowW(argv[2], nullptr);
+        if (window == nullptr)
+            return fail("no-window");
+        const HDC context = GetDC(window);
+        const COLORREF colour =
+            GetPixel(context, static_cast<int>(number(argv[3])), static_cast<int>(number(argv[4])));
+        ReleaseDC(window, context);
+        std::printf("%02X%02X%02X\n", GetRValue(colour), GetGValue(colour), GetBValue(colour));
         return 0;
     }
     if (command == L"post" && argc >= 6) {
