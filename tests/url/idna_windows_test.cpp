@@ -19,10 +19,10 @@ TEST(WindowsIdnFallback, AnswersLowerCasedAsciiOrNothing) {
     const Case cases[] = {
         {"example.com", "example.com"},
         {"EXAMPLE.Com", "example.com"},
-        {"b\xc3\xbc" "cher.de", "xn--bcher-kva.de"},
-        {"B\xc3\x9c" "CHER.DE", "xn--bcher-kva.de"},
-        {"\xe4\xbe\x8b\xe3\x81\x88.\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", "xn--r8jz45g.xn--zckzah"},
-        {std::string(60, 'a') + "\xc3\xbc.de", std::nullopt},  // a label longer than 63 once encoded
+        {"b\u00fccher.de", "xn--bcher-kva.de"},
+        {"B\u00dcCHER.DE", "xn--bcher-kva.de"},
+        {"\u4f8b\u3048.\u30c6\u30b9\u30c8", "xn--r8jz45g.xn--zckzah"},
+        {std::string(60, 'a') + "\u00fc.de", std::nullopt},  // a label longer than 63 once encoded
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
