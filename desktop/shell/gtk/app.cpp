@@ -68,26 +68,24 @@ int GtkShellApp::on_command_line(GApplication*, GApplicationCommandLine* command
     if (!g_application_command_line_get_is_remote(command_line) || !app->parts_.on_second_start)
         return 0;
     int argc = 0;
-    gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+    const GStrvPtr argv(g_application_command_line_get_arguments(command_line, &argc));
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
-        GCharPtr text(g_utf8_make_valid(argv[i], -1));
+        GCharPtr text(g_utf8_make_valid(argv.get()[i], -1));
         arguments.emplace_back(text.get());
     }
-    g_strfreev(argv);
     const char* cwd = g_application_command_line_get_cwd(command_line);
     GCharPtr directory(g_utf8_make_valid(cwd != nullptr ? cwd : "", -1));
     // GTK 4.8 reads only "desktop-startup-id" from the platform data; a Wayland launcher's token
     // comes as "activation-token".
     LaunchTokens tokens;
-    if (GVariant* data = g_application_command_line_get_platform_data(command_line)) {
+    if (const GVariantPtr data{g_application_command_line_get_platform_data(command_line)}) {
         for (auto [key, token] : {std::pair{activation_token_key, &tokens.activation_token},
                                   std::pair{startup_id_key, &tokens.startup_id}}) {
             const char* value = nullptr;
-            if (g_variant_lookup(data, key, "&s", &value))
+            if (g_variant_lookup(data.get(), key, "&s", &value))
                 *token = value;
         }
-        g_variant_unref(data);
     }
     GdkDisplay* display = gdk_display_get_default();
     const PresentationToken presenting(display, token_for(tokens, display_kind(display)));
@@ -193,11 +191,9 @@ Result<> GtkShellApp::restart() {
         return started;
     if (parts_.bus) {
         const char* id = g_application_get_application_id(G_APPLICATION(parts_.application.get()));
-        GVariant* reply = g_dbus_connection_call_sync(
+        const GVariantPtr reply(g_dbus_connection_call_sync(
             parts_.bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "ReleaseName", g_variant_new("(s)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-        if (reply != nullptr)
-            g_variant_unref(reply);
+            "ReleaseName", g_variant_new("(s)", id), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr));
     }
     if (tray_)
         tray_->withdraw();

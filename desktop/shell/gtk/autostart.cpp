@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* entry_group = "Desktop Entry";
 
-struct KeyFileFree {
-    void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileFree>;
-
 // What one folder says about the entry.
 struct Reading {
     bool present = false;
@@ -73,7 +68,7 @@ Result<Reading> read_entry(const std::string& path) {
     // Desktop entries are UTF-8 throughout; GKeyFile itself only checks the values it is asked for.
     if (!g_utf8_validate(contents.get(), static_cast<gssize>(length), nullptr))
         return failure(path + ": not valid UTF-8");
-    KeyFilePtr file(g_key_file_new());
+    GKeyFilePtr file(g_key_file_new());
     if (!g_key_file_load_from_data(file.get(), contents.get(), length, G_KEY_FILE_NONE, &raw)) {
         GErrorPtr error(raw);
         return failure(path + ": " + error->message);
@@ -181,7 +176,7 @@ Result<bool> XdgAutostart::is_enabled() {
 }
 
 Result<> XdgAutostart::enable() {
-    KeyFilePtr file(g_key_file_new());
+    GKeyFilePtr file(g_key_file_new());
     g_key_file_set_string(file.get(), entry_group, "Type", "Application");
     g_key_file_set_string(file.get(), entry_group, "Name", product_name_.c_str());
     // A session skips the entry once the program is gone, as after the package is purged.

@@ -75,6 +75,22 @@ struct GStrvFree {
 };
 using GStrvPtr = std::unique_ptr<gchar*, GStrvFree>;
 
+struct GVariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+// Owns one reference to a GVariant that is not floating: a call's reply, a value taken out of another.
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+
+// Owns a floating GVariant (a builder's result) or adds a reference to one that is not.
+inline GVariantPtr sink(GVariant* value) {
+    return GVariantPtr(g_variant_ref_sink(value));
+}
+
+struct GVariantIterFree {
+    void operator()(GVariantIter* iter) const { g_variant_iter_free(iter); }
+};
+using GVariantIterPtr = std::unique_ptr<GVariantIter, GVariantIterFree>;
+
 struct GMainContextUnref {
     void operator()(GMainContext* context) const { g_main_context_unref(context); }
 };
@@ -84,10 +100,5 @@ struct GSourceUnref {
     void operator()(GSource* source) const { g_source_unref(source); }
 };
 using GSourcePtr = std::unique_ptr<GSource, GSourceUnref>;
-
-struct GVariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
 
 }  // namespace taviq::shell::gtk

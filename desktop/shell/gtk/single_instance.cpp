@@ -44,13 +44,11 @@ RunningCopy hand_over_to_running_copy(GDBusConnection* bus, const std::string& i
     GVariant* parameters =
         g_variant_new("(o^aay@a{sv})", "/org/gtk/Application/CommandLine", argv, platform_data());
     GError* raw = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
+    const GVariantPtr reply(g_dbus_connection_call_sync(
         bus, id.c_str(), object_path(id).c_str(), "org.gtk.Application", "CommandLine", parameters,
-        G_VARIANT_TYPE("(i)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, answer_timeout_ms, nullptr, &raw);
-    if (reply != nullptr) {
-        g_variant_unref(reply);
+        G_VARIANT_TYPE("(i)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, answer_timeout_ms, nullptr, &raw));
+    if (reply)
         return RunningCopy::Present;
-    }
     GErrorPtr error(raw);
     const bool nobody = g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
                         g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER);

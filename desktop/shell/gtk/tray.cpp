@@ -39,7 +39,7 @@ GVariant* icon_pixmaps(const Image* icon) {
 
 }  // namespace
 
-StatusNotifierTray::StatusNotifierTray(GDBusConnection* bus, App& app, TrayOptions options)
+StatusNotifierTray::StatusNotifierTray(Made, GDBusConnection* bus, App& app, TrayOptions options)
     : bus_(GObjectPtr<GDBusConnection>(G_DBUS_CONNECTION(g_object_ref(bus)))),
       app_(app),
       options_(std::move(options)),
@@ -53,7 +53,7 @@ Result<std::unique_ptr<StatusNotifierTray>> StatusNotifierTray::create(GDBusConn
         return failure("the tray menu was not made by this shell");
     if (menu == nullptr)
         menu = std::make_shared<EntryMenu>(std::vector<std::shared_ptr<MenuEntry>>{});
-    std::unique_ptr<StatusNotifierTray> tray(new StatusNotifierTray(bus, app, std::move(options)));
+    auto tray = std::make_unique<StatusNotifierTray>(Made{}, bus, app, std::move(options));
     if (auto exported = tray->export_objects(std::move(menu)); !exported)
         return pass_up(exported);
     return tray;
@@ -141,15 +141,14 @@ void StatusNotifierTray::ask_for_host() {
         g_variant_new("(ss)", watcher_name, "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
         G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
-            GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-            if (reply == nullptr)
+            const GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
+            if (!reply)
                 return;  // cancelled (self may be gone) or no answer: presence stays as it was
-            GVariant* value = nullptr;
-            g_variant_get(reply, "(v)", &value);
-            if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
-                static_cast<StatusNotifierTray*>(self)->host_present_ = g_variant_get_boolean(value);
-            g_variant_unref(value);
-            g_variant_unref(reply);
+            GVariant* raw = nullptr;
+            g_variant_get(reply.get(), "(v)", &raw);
+            const GVariantPtr value(raw);
+            if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_BOOLEAN))
+                static_cast<StatusNotifierTray*>(self)->host_present_ = g_variant_get_boolean(value.get());
         },
         this);
 }

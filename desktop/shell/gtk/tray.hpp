@@ -15,9 +15,15 @@ namespace taviq::shell::gtk {
 // The tray icon as a StatusNotifierItem on the session bus, with its menu beside it (tray_menu.hpp).
 // It registers with the StatusNotifierWatcher whenever one appears on the bus.
 class StatusNotifierTray {
+    // Made only by create(), which finishes what a constructor could not report failing at.
+    struct Made {
+        explicit Made() = default;
+    };
+
 public:
     static Result<std::unique_ptr<StatusNotifierTray>> create(GDBusConnection* bus, App& app,
                                                               TrayOptions options);
+    StatusNotifierTray(Made, GDBusConnection* bus, App& app, TrayOptions options);
     ~StatusNotifierTray();
     StatusNotifierTray(const StatusNotifierTray&) = delete;
     StatusNotifierTray& operator=(const StatusNotifierTray&) = delete;
@@ -29,7 +35,6 @@ public:
     void withdraw();
 
 private:
-    StatusNotifierTray(GDBusConnection* bus, App& app, TrayOptions options);
     Result<> export_objects(std::shared_ptr<EntryMenu> menu);
 
     static void on_item_call(GDBusConnection*, const char* sender, const char* path, const char* interface,

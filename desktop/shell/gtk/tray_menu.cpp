@@ -76,7 +76,7 @@ std::optional<std::string> clicked_entry(const EntryMenu& menu, gint32 id, std::
 
 }  // namespace dbusmenu
 
-MenuExporter::MenuExporter(GDBusConnection* bus, std::shared_ptr<EntryMenu> menu, Clicked on_clicked)
+MenuExporter::MenuExporter(Made, GDBusConnection* bus, std::shared_ptr<EntryMenu> menu, Clicked on_clicked)
     : bus_(GObjectPtr<GDBusConnection>(G_DBUS_CONNECTION(g_object_ref(bus)))),
       menu_(std::move(menu)),
       on_clicked_(std::move(on_clicked)) {}
@@ -88,7 +88,7 @@ Result<std::unique_ptr<MenuExporter>> MenuExporter::create(GDBusConnection* bus,
     static const GDBusInterfaceVTable vtable{&on_call, &on_property, nullptr, {}};
     if (interface == nullptr)
         return failure("the tray menu cannot be exported: its interface description is missing");
-    std::unique_ptr<MenuExporter> exporter(new MenuExporter(bus, std::move(menu), std::move(on_clicked)));
+    auto exporter = std::make_unique<MenuExporter>(Made{}, bus, std::move(menu), std::move(on_clicked));
     GError* raw = nullptr;
     exporter->object_ =
         g_dbus_connection_register_object(bus, path, interface, &vtable, exporter.get(), nullptr, &raw);
@@ -154,19 +154,19 @@ void MenuExporter::get_layout(GVariant*, GDBusMethodInvocation* invocation) {
 }
 
 void MenuExporter::get_group_properties(GVariant* parameters, GDBusMethodInvocation* invocation) {
-    GVariantIter* ids = nullptr;
-    g_variant_get(parameters, "(aias)", &ids, nullptr);
+    GVariantIter* raw_ids = nullptr;
+    g_variant_get(parameters, "(aias)", &raw_ids, nullptr);
+    const GVariantIterPtr ids(raw_ids);
     GVariantBuilder out;
     g_variant_builder_init(&out, G_VARIANT_TYPE("a(ia{sv})"));
     // No ids asks for every entry.
-    if (g_variant_iter_n_children(ids) == 0)
+    if (g_variant_iter_n_children(ids.get()) == 0)
         for (std::size_t i = 0; i < menu_->entries().size(); ++i)
             g_variant_builder_add(&out, "(i@a{sv})", id_of(i), dbusmenu::entry_properties(*menu_, i));
     gint32 id = 0;
-    while (g_variant_iter_next(ids, "i", &id))
+    while (g_variant_iter_next(ids.get(), "i", &id))
         if (auto index = index_of(*menu_, id))
             g_variant_builder_add(&out, "(i@a{sv})", id, dbusmenu::entry_properties(*menu_, *index));
-    g_variant_iter_free(ids);
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(ia{sv}))", &out));
 }
 
@@ -175,17 +175,14 @@ void MenuExporter::get_property(GVariant* parameters, GDBusMethodInvocation* inv
     const char* property = nullptr;
     g_variant_get(parameters, "(i&s)", &id, &property);
     auto index = index_of(*menu_, id);
-    GVariant* props = index ? dbusmenu::entry_properties(*menu_, *index) : nullptr;
-    GVariant* value = props ? g_variant_lookup_value(props, property, nullptr) : nullptr;
-    if (props != nullptr)
-        g_variant_unref(g_variant_ref_sink(props));
-    if (value == nullptr) {
+    const GVariantPtr props = index ? sink(dbusmenu::entry_properties(*menu_, *index)) : nullptr;
+    const GVariantPtr value(props ? g_variant_lookup_value(props.get(), property, nullptr) : nullptr);
+    if (!value) {
         g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
                                               "no such property");
         return;
     }
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
-    g_variant_unref(value);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value.get()));
 }
 
 void MenuExporter::event(GVariant* parameters, GDBusMethodInvocation* invocation) {
@@ -201,14 +198,14 @@ void MenuExporter::event(GVariant* parameters, GDBusMethodInvocation* invocation
 
 void MenuExporter::event_group(GVariant* parameters, GDBusMethodInvocation* invocation) {
     std::vector<std::string> clicked;
-    GVariantIter* events = nullptr;
-    g_variant_get(parameters, "(a(isvu))", &events);
+    GVariantIter* raw_events = nullptr;
+    g_variant_get(parameters, "(a(isvu))", &raw_events);
+    const GVariantIterPtr events(raw_events);
     gint32 id = 0;
     const char* event_id = nullptr;
-    while (g_variant_iter_loop(events, "(i&svu)", &id, &event_id, nullptr, nullptr))
+    while (g_variant_iter_loop(events.get(), "(i&svu)", &id, &event_id, nullptr, nullptr))
         if (auto entry = dbusmenu::clicked_entry(*menu_, id, event_id))
             clicked.push_back(*std::move(entry));
-    g_variant_iter_free(events);
     g_dbus_method_invocation_return_value(
         invocation, g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
     for (const auto& entry : clicked)

@@ -16,6 +16,11 @@ namespace taviq::shell::gtk {
 // The tray's menu on the session bus over the dbusmenu protocol, for the panel to draw: its entries
 // with their check marks, which it follows while it exists, and the entries clicked in it.
 class MenuExporter {
+    // Made only by create(), which finishes what a constructor could not report failing at.
+    struct Made {
+        explicit Made() = default;
+    };
+
 public:
     static constexpr const char* path = "/MenuBar";
 
@@ -24,13 +29,12 @@ public:
 
     static Result<std::unique_ptr<MenuExporter>> create(GDBusConnection* bus, std::shared_ptr<EntryMenu> menu,
                                                         Clicked on_clicked);
+    MenuExporter(Made, GDBusConnection* bus, std::shared_ptr<EntryMenu> menu, Clicked on_clicked);
     ~MenuExporter();
     MenuExporter(const MenuExporter&) = delete;
     MenuExporter& operator=(const MenuExporter&) = delete;
 
 private:
-    MenuExporter(GDBusConnection* bus, std::shared_ptr<EntryMenu> menu, Clicked on_clicked);
-
     static void on_call(GDBusConnection*, const char* sender, const char* path, const char* interface,
                         const char* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                         gpointer self);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <combaseapi.h>
+
 #include <memory>
 #include <type_traits>
 
@@ -30,6 +32,9 @@ struct CloseRegistryKey {
 struct FreeLocal {
     void operator()(void* memory) const noexcept { LocalFree(memory); }
 };
+struct FreeCoTaskMemory {
+    void operator()(void* memory) const noexcept { CoTaskMemFree(memory); }
+};
 
 template <class Handle, class Close>
 using UniqueHandle = std::unique_ptr<std::remove_pointer_t<Handle>, Close>;
@@ -40,5 +45,7 @@ using IconHandle = UniqueHandle<HICON, DestroyIconHandle>;
 using BitmapHandle = UniqueHandle<HBITMAP, DeleteGdiObject>;
 using MenuHandle = UniqueHandle<HMENU, DestroyMenuHandle>;
 using RegistryKeyHandle = UniqueHandle<HKEY, CloseRegistryKey>;
+// A string handed out from CoTaskMemAlloc, as COM and the shell's folder functions hand them out.
+using CoTaskString = std::unique_ptr<wchar_t, FreeCoTaskMemory>;
 
 }  // namespace taviq::shell::win32

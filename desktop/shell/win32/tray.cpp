@@ -29,7 +29,7 @@ NOTIFYICONDATAW icon_data(HWND window) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, TraySystem system)
+TrayIcon::TrayIcon(Made, App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, TraySystem system)
     : app_(app),
       options_(std::move(options)),
       menu_(std::move(menu)),
@@ -49,7 +49,7 @@ Result<std::unique_ptr<TrayIcon>> TrayIcon::create(App& app, TrayOptions options
             return pass_up(popup);
         menu = std::move(*popup);
     }
-    std::unique_ptr<TrayIcon> tray(new TrayIcon(app, std::move(options), std::move(menu), std::move(system)));
+    auto tray = std::make_unique<TrayIcon>(Made{}, app, std::move(options), std::move(menu), std::move(system));
 
     register_window_class(window_class, procedure);
     // A real top-level window, never shown: a message-only window would not receive the

@@ -25,14 +25,19 @@ struct TraySystem {
 // The icon in the notification area, with its popup menu. Its messages arrive at a hidden window
 // of its own.
 class TrayIcon {
+    // Made only by create(), which finishes what a constructor could not report failing at.
+    struct Made {
+        explicit Made() = default;
+    };
+
 public:
     static Result<std::unique_ptr<TrayIcon>> create(App& app, TrayOptions options, TraySystem system = {});
+    TrayIcon(Made, App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, TraySystem system);
     ~TrayIcon();
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
 private:
-    TrayIcon(App& app, TrayOptions options, std::unique_ptr<PopupMenu> menu, TraySystem system);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     // The image at the notification area's small-icon size for this scale.

@@ -49,7 +49,7 @@ Result<std::unique_ptr<PopupMenu>> PopupMenu::create(std::shared_ptr<EntryMenu> 
             return {};
         });
     }
-    return std::unique_ptr<PopupMenu>(new PopupMenu(std::move(handle), std::move(menu)));
+    return std::make_unique<PopupMenu>(Made{}, std::move(handle), std::move(menu));
 }
 
 PopupMenu::~PopupMenu() {

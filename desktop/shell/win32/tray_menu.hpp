@@ -14,8 +14,15 @@ namespace taviq::shell::win32 {
 // A popup menu showing a menu's entries. The entries other than separators have the WM_COMMAND
 // identifiers 1, 2, 3... from the top; the check marks follow the entries while the popup menu exists.
 class PopupMenu final {
+    // Made only by create(), which finishes what a constructor could not report failing at.
+    struct Made {
+        explicit Made() = default;
+    };
+
 public:
     static Result<std::unique_ptr<PopupMenu>> create(std::shared_ptr<EntryMenu> menu);
+    PopupMenu(Made, MenuHandle handle, std::shared_ptr<EntryMenu> menu)
+        : handle_(std::move(handle)), menu_(std::move(menu)) {}
     ~PopupMenu();
     PopupMenu(const PopupMenu&) = delete;
     PopupMenu& operator=(const PopupMenu&) = delete;
@@ -25,9 +32,6 @@ public:
     std::optional<std::string> id_of(UINT command) const;
 
 private:
-    PopupMenu(MenuHandle handle, std::shared_ptr<EntryMenu> menu)
-        : handle_(std::move(handle)), menu_(std::move(menu)) {}
-
     MenuHandle handle_;
     std::shared_ptr<EntryMenu> menu_;
 };

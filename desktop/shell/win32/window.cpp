@@ -8,6 +8,7 @@
 
 #include "taviq/shell/web_view_policy.hpp"
 #include "win32/appearance.hpp"
+#include "win32/handles.hpp"
 #include "win32/icons.hpp"
 #include "win32/system_error.hpp"
 #include "win32/wide_text.hpp"
@@ -22,10 +23,6 @@ constexpr DWORD window_ex_style = 0;
 constexpr UINT logical_dpi = 96;
 constexpr UINT_PTR sleep_timer = 1;
 
-struct FreeCoTaskMemory {
-    void operator()(wchar_t* memory) const noexcept { CoTaskMemFree(memory); }
-};
-
 }  // namespace
 
 std::wstring web_view_browser_arguments() {
@@ -38,7 +35,7 @@ std::wstring web_view_browser_arguments() {
 Result<std::wstring> profile_folder(std::string_view identifier) {
     wchar_t* local = nullptr;
     const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &local);
-    const std::unique_ptr<wchar_t, FreeCoTaskMemory> owner(local);
+    const CoTaskString owner(local);
     if (FAILED(found) || local == nullptr)
         return std::wstring();
     const std::wstring folder = std::wstring(local) + L"\\" + to_wide_lossy(identifier);
@@ -53,7 +50,7 @@ Result<std::wstring> profile_folder(std::string_view identifier) {
     return folder;
 }
 
-WebWindow::WebWindow(WindowOptions options, Setup setup)
+WebWindow::WebWindow(Made, WindowOptions options, Setup setup)
     : label_(std::move(options.label)), min_inner_size_(options.min_inner_size), setup_(std::move(setup)) {}
 
 Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setup setup) {
@@ -61,7 +58,7 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
     if (!folder)
         return pass_up(folder);
 
-    std::unique_ptr<WebWindow> window(new WebWindow(options, setup));
+    auto window = std::make_unique<WebWindow>(Made{}, options, setup);
     if (options.icon != nullptr) {
         auto icon = icon_from_image(*options.icon);
         if (!icon)

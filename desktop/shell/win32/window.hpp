@@ -19,6 +19,11 @@ namespace taviq::shell::win32 {
 
 // A top-level window whose client area is one web view.
 class WebWindow final : public Window {
+    // Made only by create(), which finishes what a constructor could not report failing at.
+    struct Made {
+        explicit Made() = default;
+    };
+
 public:
     struct Setup {
         const System& system;                                  // times the page's recovery and sleep
@@ -30,6 +35,7 @@ public:
     };
 
     static Result<std::unique_ptr<WebWindow>> create(WindowOptions options, Setup setup);
+    WebWindow(Made, WindowOptions options, Setup setup);
     ~WebWindow() override;
 
     std::string_view label() const override { return label_; }
@@ -44,7 +50,6 @@ public:
     HWND handle() const { return window_; }
 
 private:
-    WebWindow(WindowOptions options, Setup setup);
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
     void report(WindowEvent& event);

@@ -44,13 +44,15 @@ TEST(TrayMenuTest, LabelsDoubleUnderscoresSoThatNoneMarksAMnemonic) {
 
 TEST(TrayMenuTest, LayoutGivesEntryIOfTheMenuTheIdIPlusOneUnderTheRoot) {
     const EntryMenu menu = sample_menu();
-    GVariant* layout = g_variant_ref_sink(dbusmenu::layout(menu));
+    const GVariantPtr layout = sink(dbusmenu::layout(menu));
     gint32 root = -1;
-    GVariant* root_properties = nullptr;
-    GVariantIter* children = nullptr;
-    g_variant_get(layout, "(i@a{sv}av)", &root, &root_properties, &children);
+    GVariant* raw_root_properties = nullptr;
+    GVariantIter* raw_children = nullptr;
+    g_variant_get(layout.get(), "(i@a{sv}av)", &root, &raw_root_properties, &raw_children);
+    const GVariantPtr root_properties(raw_root_properties);
+    const GVariantIterPtr children(raw_children);
     EXPECT_EQ(root, 0);
-    EXPECT_EQ(string_property(root_properties, "children-display"), "submenu");
+    EXPECT_EQ(string_property(root_properties.get(), "children-display"), "submenu");
 
     struct Expected {
         gint32 id;
@@ -65,16 +67,20 @@ TEST(TrayMenuTest, LayoutGivesEntryIOfTheMenuTheIdIPlusOneUnderTheRoot) {
         {3, std::nullopt, "Start at login", true, 1},
         {4, std::nullopt, "Quit", false, std::nullopt},
     };
-    ASSERT_EQ(g_variant_iter_n_children(children), expected.size());
+    ASSERT_EQ(g_variant_iter_n_children(children.get()), expected.size());
     for (const auto& want : expected) {
-        GVariant* child = nullptr;
-        ASSERT_TRUE(g_variant_iter_next(children, "v", &child));
+        GVariant* raw_child = nullptr;
+        ASSERT_TRUE(g_variant_iter_next(children.get(), "v", &raw_child));
+        const GVariantPtr child(raw_child);
         gint32 id = -1;
-        GVariant* properties = nullptr;
-        GVariantIter* grandchildren = nullptr;
-        g_variant_get(child, "(i@a{sv}av)", &id, &properties, &grandchildren);
+        GVariant* raw_properties = nullptr;
+        GVariantIter* raw_grandchildren = nullptr;
+        g_variant_get(child.get(), "(i@a{sv}av)", &id, &raw_properties, &raw_grandchildren);
+        const GVariantPtr owned_properties(raw_properties);
+        const GVariantIterPtr grandchildren(raw_grandchildren);
+        GVariant* properties = owned_properties.get();
         EXPECT_EQ(id, want.id);
-        EXPECT_EQ(g_variant_iter_n_children(grandchildren), 0u) << id;
+        EXPECT_EQ(g_variant_iter_n_children(grandchildren.get()), 0u) << id;
         EXPECT_EQ(string_property(properties, "type"), want.type) << id;
         EXPECT_EQ(string_property(properties, "label"), want.label) << id;
         gboolean enabled = FALSE;
@@ -90,13 +96,7 @@ TEST(TrayMenuTest, LayoutGivesEntryIOfTheMenuTheIdIPlusOneUnderTheRoot) {
         EXPECT_EQ(string_property(properties, "toggle-type"),
                   want.toggle_state ? std::optional<std::string>("checkmark") : std::nullopt)
             << id;
-        g_variant_iter_free(grandchildren);
-        g_variant_unref(properties);
-        g_variant_unref(child);
     }
-    g_variant_iter_free(children);
-    g_variant_unref(root_properties);
-    g_variant_unref(layout);
 }
 
 TEST(TrayMenuTest, OnlyAClickOnAnEntryThatCanBeClickedNamesTheEntry) {

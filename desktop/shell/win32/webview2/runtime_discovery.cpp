@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "win32/handles.hpp"
+
 namespace taviq::shell::win32 {
 
 namespace {
@@ -178,10 +180,11 @@ RuntimeSources system_runtime_sources() {
         sources.executable_name = executable.substr(separator + 1);
     }
 
-    PWSTR app_id = nullptr;
-    if (SUCCEEDED(GetCurrentProcessExplicitAppUserModelID(&app_id)) && app_id)
-        sources.app_user_model_id = app_id;
-    CoTaskMemFree(app_id);
+    PWSTR raw_app_id = nullptr;
+    const HRESULT got = GetCurrentProcessExplicitAppUserModelID(&raw_app_id);
+    const CoTaskString app_id(raw_app_id);
+    if (SUCCEEDED(got) && app_id)
+        sources.app_user_model_id = app_id.get();
     return sources;
 }
 

@@ -9,6 +9,7 @@
 #include "taviq/shell/assets.hpp"
 #include "taviq/shell/creation_retry.hpp"
 #include "taviq/shell/web_view_policy.hpp"
+#include "win32/handles.hpp"
 #include "win32/webview2/com_object.hpp"
 #include "win32/webview2/com_ptr.hpp"
 #include "win32/webview2/core_web_view2.hpp"
@@ -44,12 +45,12 @@ std::string hresult_text(HRESULT result) {
 // reports none or text that is not valid UTF-16.
 template <class Args>
 std::string reported_text(Args* args) {
-    LPWSTR uri = nullptr;
-    if (FAILED(args->get_Uri(&uri)))
+    LPWSTR raw = nullptr;
+    const HRESULT got = args->get_Uri(&raw);
+    const CoTaskString uri(raw);
+    if (FAILED(got) || !uri)
         return {};
-    auto text = uri ? from_wide(uri) : std::nullopt;
-    CoTaskMemFree(uri);
-    return text.value_or("");
+    return from_wide(uri.get()).value_or("");
 }
 
 template <class Args>

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "win32/handles.hpp"
+
 using namespace taviq::shell::win32;
 
 namespace {
@@ -12,9 +14,8 @@ namespace {
 constexpr IID options2{0xff85c98a, 0x1ba7, 0x4a6b, {0x90, 0xc8, 0x2b, 0x75, 0x2c, 0x89, 0xe9, 0xe2}};
 
 std::wstring take(LPWSTR text) {
-    std::wstring copy = text ? text : L"(null)";
-    CoTaskMemFree(text);
-    return copy;
+    const CoTaskString owned(text);
+    return owned ? owned.get() : L"(null)";
 }
 
 TEST(EnvironmentOptions, AnswersItsOwnInterfacesAndNoOther) {
