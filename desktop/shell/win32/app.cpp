@@ -1,5 +1,7 @@
 #include "win32/app.hpp"
 
+#include <shobjidl.h>
+
 #include <span>
 
 #include "taviq/shell/registered_add_ons.hpp"
@@ -20,6 +22,10 @@ Win32App::~Win32App() {
 Result<> Win32App::initialise() {
     if (!com_.initialised())
         return failure("could not join a single-threaded COM apartment");
+    // Before any window: the taskbar, a pinned entry, the Start menu's shortcut and what the web
+    // view shows on the program's behalf then belong to one identity. Without it the program only
+    // groups less well, so a refusal does not stop it.
+    SetCurrentProcessExplicitAppUserModelID(to_wide_lossy(context().identifier).c_str());
     const RegisteredAddOns add_ons = registered_add_ons(builder().add_ons());
     if (add_ons.single_instance) {
         claim_.emplace(claim_single_instance(
@@ -32,6 +38,8 @@ Result<> Win32App::initialise() {
         autostart_ = std::make_unique<RegistryAutostart>(
             registry_, RegistryAutostart::Settings{context().product_name, from_wide_lossy(*path),
                                                    add_ons.start_at_login->launch_arguments});
+        for (const auto& argument : add_ons.start_at_login->launch_arguments)
+            hidden_start_.push_back(to_wide_lossy(argument));
     }
     // Opening with the system needs no initialisation.
     return {};
@@ -40,6 +48,7 @@ Result<> Win32App::initialise() {
 Result<int> Win32App::run() {
     if (!run_setup())
         return setup_failed_status;
+    register_restart();
     MSG message{};
     BOOL got = 0;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
@@ -65,7 +74,8 @@ Result<> Win32App::create_window(WindowOptions options) {
         std::move(options),
         WebWindow::Setup{system_,
                          [this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
-                         context().identifier, context().assets, std::move(on_late_failure)});
+                         context().identifier, context().assets, std::move(on_late_failure),
+                         [this] { register_restart(); }});
     if (!created)
         return pass_up(created);
     add_window(std::move(*created));
@@ -82,6 +92,14 @@ Result<> Win32App::build_tray(TrayOptions options) {
 
 void Win32App::exit(int status) {
     PostQuitMessage(status);
+}
+
+void Win32App::register_restart() {
+    const auto& arguments = system_.wide_arguments();
+    const bool hidden =
+        !any_window([](const WebWindow& window) { return IsWindowVisible(window.handle()) != FALSE; });
+    restart_registration_.update(
+        restart_command_line(std::span(arguments).subspan(arguments.empty() ? 0 : 1), hidden_start_, hidden));
 }
 
 void Win32App::clean_up() {

@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "taviq/shell/app_base.hpp"
 #include "win32/com_apartment.hpp"
 #include "win32/opener.hpp"
 #include "win32/registry.hpp"
+#include "win32/restart_registration.hpp"
 #include "win32/single_instance.hpp"
 #include "win32/system.hpp"
 #include "win32/tray.hpp"
@@ -41,6 +44,8 @@ private:
     // Everything that must go before the process ends or another copy starts, in this order: the
     // tray icon, the windows, the single-instance claim.
     void clean_up();
+    // Tells Restart Manager how to start the program again as it is now.
+    void register_restart();
 
     ComApartment com_;
     ProcessSystem& system_;
@@ -50,6 +55,8 @@ private:
     std::optional<SingleInstanceClaim> claim_;
     std::unique_ptr<TrayIcon> tray_;
     std::optional<Error> late_failure_;
+    RestartRegistration restart_registration_;
+    std::vector<std::wstring> hidden_start_;  // the start at login's arguments, which start the window hidden
 };
 
 }  // namespace taviq::shell::win32

@@ -235,6 +235,7 @@ Result<> WebWindow::show() {
     set_sleep_timer(std::nullopt);
     web_view_->set_visible(IsIconic(window_) == FALSE);
     web_view_->shown();
+    setup_.on_visibility_changed();
     return {};
 }
 
@@ -243,6 +244,7 @@ Result<> WebWindow::hide() {
         return ok;
     ShowWindow(window_, SW_HIDE);
     web_view_->set_visible(false);
+    setup_.on_visibility_changed();
     return {};
 }
 

@@ -32,6 +32,8 @@ public:
         AssetLookup assets;
         // The web view could not be made after `create` had returned.
         std::function<void(Error)> on_late_failure;
+        // The window was shown or hidden.
+        std::function<void()> on_visibility_changed;
     };
 
     static Result<std::unique_ptr<WebWindow>> create(WindowOptions options, Setup setup);

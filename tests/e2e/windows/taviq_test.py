@@ -20,6 +20,10 @@ WM_LBUTTONUP = "0x202"
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 NIN_SELECT, NIN_KEYSELECT = 0x400, 0x401
 BUSY = "0x800700AA"  # HRESULT_FROM_WIN32(ERROR_BUSY): the requested resource is in use
+# Wine keeps no registration with Restart Manager, but its trace of the call says what was registered.
+TRACE_RESTART = "-all,fixme+process"
+RESTART_REGISTERED = r'^[0-9a-f]+:fixme:process:RegisterApplicationRestart \(L"(.*)",(\d+)\)$'
+RESTART_FLAGS = "3"  # RESTART_NO_CRASH | RESTART_NO_HANG: an update or an installer still brings it back
 
 
 class Taviq(Wine):
@@ -135,6 +139,31 @@ def test_quit_ends_with_status_0_while_hidden():
         wine.main_window(visible=False)
         wine.choose_from_tray(PROBE, "quit")
         assert taviq.wait(30) == 0
+
+
+def remaining_lines(process):
+    time.sleep(0.5)  # the reader thread's last lines
+    while not process.lines.empty():
+        process.seen.append(process.lines.get())
+    return process.seen
+
+
+def test_a_restart_manager_close_ends_with_status_0_and_registers_how_it_comes_back():
+    with Taviq() as wine:
+        wine.env["WINEDEBUG"] = TRACE_RESTART
+        taviq = wine.start(EXE, "--hidden", "--later")
+        assert taviq.expect(RESTART_REGISTERED, timeout=40).groups() == ("--later --hidden", RESTART_FLAGS)
+        pid = wine.main_window(visible=False)["pid"]
+        wine.run(PROBE, "post", "taviq-tray", CALLBACK, "1", WM_LBUTTONUP)
+        assert taviq.expect(RESTART_REGISTERED).groups() == ("--later", RESTART_FLAGS)
+        wine.run(PROBE, "post", "taviq-window", WM_CLOSE, "0", "0")
+        assert taviq.expect(RESTART_REGISTERED).groups() == ("--later --hidden", RESTART_FLAGS)
+        agreed, windows = map(int, re.match(r"agreed=(\d+) of (\d+)$", wine.run(PROBE, "end-session", pid)).groups())
+        assert agreed == windows >= 3, (agreed, windows)
+        assert taviq.wait(30) == 0
+        # Nothing registered later: Restart Manager starts it again hidden.
+        registered = [re.match(RESTART_REGISTERED, line) for line in remaining_lines(taviq)]
+        assert [found.group(1) for found in registered if found][-1] == "--later --hidden", taviq.seen
 
 
 def test_restart_leaves_one_new_process_with_the_same_arguments():
@@ -335,6 +364,7 @@ TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_second_start_brings_back_a_hidden_window_and_gives_way,
          test_a_second_start_while_the_first_copy_is_starting_up_brings_its_window_forward,
          test_quit_ends_with_status_0_while_hidden,
+         test_a_restart_manager_close_ends_with_status_0_and_registers_how_it_comes_back,
          test_restart_leaves_one_new_process_with_the_same_arguments,
          test_restart_waits_for_the_profile_that_the_old_copy_still_holds,
          test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,

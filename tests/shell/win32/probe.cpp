@@ -22,6 +22,10 @@
 //   probe setting-change AREA           broadcasts WM_SETTINGCHANGE naming that area, as Windows does
 //                                       when the user changes it
 //   probe pixel CLASS X Y               the colour of the window's client area there: RRGGBB
+//   probe end-session PID               closes the process as Restart Manager does: WM_QUERYENDSESSION
+//                                       with ENDSESSION_CLOSEAPP to each of its top-level windows, then,
+//                                       when none refused, WM_ENDSESSION; prints "agreed=N of M"
+//   probe handles PID                   the process's count of kernel handles
 
 #include <windows.h>
 
@@ -81,6 +85,24 @@ void broadcast_taskbar_created() {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_NORMAL, 5000,
                         &result);
+}
+
+std::vector<HWND> top_level_windows(DWORD process) {
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{process, {}};
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            auto* asked = reinterpret_cast<Search*>(found);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == asked->process)
+                asked->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 }  // namespace
@@ -201,6 +223,36 @@ int wmain(int argc, wchar_t** argv) {
         const bool done =
             Shell_NotifyIconW(std::wstring(argv[2]) == L"delete" ? NIM_DELETE : NIM_MODIFY, &data);
         std::printf("%s\n", done ? "present" : "absent");
+        return 0;
+    }
+    if (command == L"end-session" && argc >= 3) {
+        const auto windows = top_level_windows(static_cast<DWORD>(number(argv[2])));
+        int agreed = 0;
+        for (HWND window : windows) {
+            DWORD_PTR answer = 0;
+            if (SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, 5000,
+                                    &answer) &&
+                answer)
+                ++agreed;
+        }
+        if (agreed == static_cast<int>(windows.size())) {
+            for (HWND window : windows) {
+                DWORD_PTR answer = 0;
+                SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, 5000,
+                                    &answer);
+            }
+        }
+        std::printf("agreed=%d of %zu\n", agreed, windows.size());
+        return 0;
+    }
+    if (command == L"handles" && argc >= 3) {
+        const HANDLE process =
+            OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(number(argv[2])));
+        DWORD count = 0;
+        if (process == nullptr || !GetProcessHandleCount(process, &count))
+            return fail("no-count");
+        CloseHandle(process);
+        std::printf("handles=%lu\n", count);
         return 0;
     }
     if (command == L"taskbar-created") {

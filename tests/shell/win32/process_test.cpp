@@ -15,7 +15,9 @@
 #include "win32/opener.hpp"
 #include "win32/platform.hpp"
 #include "win32/relaunch.hpp"
+#include "win32/restart_registration.hpp"
 #include "win32/system.hpp"
+#include "win32/wide_text.hpp"
 #include "win32/window.hpp"
 
 namespace taviq::shell::win32 {
@@ -50,6 +52,31 @@ TEST(QuoteArgument, SurvivesCommandLineToArgvW) {
         EXPECT_EQ(arguments[1], argument);
     }
     EXPECT_EQ(quote_argument(L"--hidden"), L"--hidden");
+}
+
+// The program comes back from Restart Manager as it was: hidden only when its window was.
+TEST(RestartCommandLine, CarriesTheArgumentsAndTheHiddenStartOnlyWhileHidden) {
+    const std::vector<std::wstring> hidden_start{L"--hidden"};
+    const std::wstring long_argument(RESTART_MAX_CMD_LINE, L'x');
+    struct Case {
+        std::vector<std::wstring> arguments;
+        bool hidden;
+        std::wstring line;
+    } cases[] = {
+        {{}, false, L""},
+        {{}, true, L"--hidden"},
+        {{L"--hidden"}, false, L""},
+        {{L"--hidden", L"two words", L"--hidden"}, true, L"\"two words\" --hidden"},
+        {{L"--Hidden"}, true, L"--Hidden --hidden"},
+        {{long_argument}, true, L"--hidden"},
+        {{long_argument}, false, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? std::string("no arguments")
+                                         : from_wide_lossy(c.arguments[0]).substr(0, 20));
+        EXPECT_EQ(restart_command_line(c.arguments, hidden_start, c.hidden), c.line) << c.hidden;
+    }
+    EXPECT_EQ(restart_command_line(std::vector<std::wstring>{L"--hidden"}, {}, true), L"--hidden");
 }
 
 TEST(ProcessSystem, EnvironmentNamesIgnoreCaseAndInvalidTextCountsAsUnset) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +91,12 @@ protected:
         if (auto it = windows_.find(label); it != windows_.end())
             windows_.erase(it);
     }
+    template <class Test>
+    bool any_window(Test test) const {
+        return std::any_of(
+            windows_.begin(), windows_.end(), [&](const auto& entry) { return test(*entry.second); });
+    }
+
     // A backend whose windows must go before its other members (the web views before the COM
     // apartment, say) removes them in its destructor.
     void remove_windows() { windows_.clear(); }
