@@ -1,8 +1,8 @@
 // The installer's own steps, as custom actions of the MSI: ask a running TAVIQ to close before its
-// files are replaced, tell the user when the WebView2 runtime is missing, and remove the
-// start-at-login registration when the program is removed for good. No step stops the
-// installation. The library uses no C++ runtime of its own (the MSI stores it uncompressed): only
-// fixed buffers and the facts the program shares as constants.
+// files are replaced (the installer starts the new version afterwards), tell the user when the
+// WebView2 runtime is missing, and remove the start-at-login registration when the program is
+// removed for good. No step stops the installation. The library uses no C++ runtime of its own (the MSI stores
+// it uncompressed): only fixed buffers and the facts the program shares as constants.
 #include <windows.h>
 
 #include <msiquery.h>
@@ -125,7 +125,9 @@ bool upgrade_in_progress(MSIHANDLE install) {
 }  // namespace
 
 // The running copy owns the single-instance window. It is told that its session ends, as Windows'
-// Restart Manager tells a program whose files an installer replaces, and ends as after Quit.
+// Restart Manager tells a program whose files an installer replaces, and ends as after Quit. The
+// property ClosedRunningCopy says so to StartAgainHidden, which starts the new version once the
+// installation is done.
 extern "C" __declspec(dllexport) UINT __stdcall close_running_program(MSIHANDLE install) {
     const HWND window = FindWindowW(TAVIQ_IDENTIFIER_W L"-sic", TAVIQ_IDENTIFIER_W L"-siw");
     if (window == nullptr)
@@ -140,6 +142,8 @@ extern "C" __declspec(dllexport) UINT __stdcall close_running_program(MSIHANDLE 
                         &answer);
     const bool closed =
         process.handle != nullptr && WaitForSingleObject(process.handle, close_wait_ms) == WAIT_OBJECT_0;
+    if (closed)
+        MsiSetPropertyW(install, L"ClosedRunningCopy", L"1");
     report(install, INSTALLMESSAGE_INFO,
            closed ? L"Closed the running TAVIQ." : L"The running TAVIQ did not close.");
     return ERROR_SUCCESS;

@@ -26,6 +26,9 @@ from authenticode import Certificate, SigningError  # noqa: E402
 from pe_version import NotVersioned, file_version  # noqa: E402
 
 WIX = "{http://schemas.microsoft.com/wix/2006/wi}"
+# A custom action's type bits (the CustomAction table's Type column).
+IN_SCRIPT = 0x400
+NO_IMPERSONATE = 0x800
 # Seconds from the FILETIME epoch (1601) to the Unix one.
 FILETIME_OFFSET = 11_644_473_600
 
@@ -51,7 +54,9 @@ def complete(path, source, folder, defines, package_code, epoch):
     """What wixl ignores, applied to its database as the source asks: the version and language
     of each versioned file (Windows Installer replaces a versioned file on disk only by a versioned
     entry, and keeps no hash for it), where MajorUpgrade schedules the removal of the older
-    version, and the folder of each RemoveFolder. And the summary's times and package code."""
+    version, the folder of each RemoveFolder, each ShortcutProperty (a table of Windows Installer
+    5.0), and custom actions that run as the user unless they say otherwise (wixl marks every one
+    NoImpersonate, which only a deferred action can be). And the summary's times and package code."""
     root = ElementTree.parse(source).getroot()
     resolve = lambda text: re.sub(r"\$\(var\.(\w+)\)", lambda m: defines[m.group(1)], text)  # noqa: E731
     database = Libmsi.Database.new(path, Libmsi.DbFlags.TRANSACT, None)
@@ -77,6 +82,21 @@ def complete(path, source, folder, defines, package_code, epoch):
         if element.get("Directory"):
             query(database, f"UPDATE `RemoveFile` SET `DirProperty`='{element.get('Directory')}' "
                             f"WHERE `FileKey`='{element.get('Id')}'")
+    properties = [(element.get("Id"), shortcut.get("Id"), element.get("Key"), element.get("Value"))
+                  for shortcut in root.iter(WIX + "Shortcut") for element in shortcut.iter(WIX + "ShortcutProperty")]
+    if properties:
+        query(database, "CREATE TABLE `MsiShortcutProperty` (`MsiShortcutProperty` CHAR(72) NOT NULL, "
+                        "`Shortcut_` CHAR(72) NOT NULL, `PropertyKey` CHAR(0) NOT NULL, "
+                        "`PropVariantValue` CHAR(0) NOT NULL PRIMARY KEY `MsiShortcutProperty`)")
+    for row in properties:
+        query(database, "INSERT INTO `MsiShortcutProperty` (`MsiShortcutProperty`, `Shortcut_`, `PropertyKey`, "
+                        "`PropVariantValue`) VALUES ('%s', '%s', '%s', '%s')" % row)
+    for element in root.iter(WIX + "CustomAction"):
+        (row,) = query(database, f"SELECT `Type` FROM `CustomAction` WHERE `Action`='{element.get('Id')}'")
+        kind = row.get_int(1) & ~NO_IMPERSONATE
+        if element.get("Impersonate") == "no" and kind & IN_SCRIPT:
+            kind |= NO_IMPERSONATE
+        query(database, f"UPDATE `CustomAction` SET `Type`={kind} WHERE `Action`='{element.get('Id')}'")
     summary = Libmsi.SummaryInfo.new(database, 3)
     time = (epoch + FILETIME_OFFSET) * 10_000_000
     summary.set_filetime(Libmsi.Property.CREATED_TM, time)
@@ -149,7 +169,11 @@ def build(args, source, name, home, upgrade_code, product_code, certificate):
         command = [args.wixl, "--arch", "x64", "-o", built]
         for key, value in defines.items():
             command += ["-D", f"{key}={value}"]
-        command.append(os.path.abspath(args.source))
+        # wixl refuses the elements it does not know; complete() writes them into the database.
+        wixl_source = os.path.join(folder, "taviq.wxs")
+        with open(wixl_source, "w", encoding="utf-8") as f:
+            f.write(re.sub(r"\s*<ShortcutProperty\b[^>]*/>", "", source))
+        command.append(wixl_source)
         result = subprocess.run(command, capture_output=True, text=True, cwd=folder)
         # wixl notes every attribute it does not act on; only a failure is worth showing.
         if result.returncode != 0:
@@ -158,6 +182,10 @@ def build(args, source, name, home, upgrade_code, product_code, certificate):
         complete(built, args.source, folder, defines, package_code, args.epoch)
         if certificate:
             certificate.sign(built, f"{name} {args.version}", home, args.osslsigncode)
+        if certificate and not certificate.timestamp_url:
+            print(f"make_msi: {os.path.basename(output)} is signed without a time stamp, so its signature stops "
+                  "verifying when the certificate expires (TAVIQ_SIGNING_TIMESTAMP_URL names a time-stamping "
+                  "server)")
         if args.sign and not certificate:
             print(f"make_msi: {os.path.basename(output)} is not signed: no certificate in the environment "
                   "(TAVIQ_SIGNING_PKCS12 and TAVIQ_SIGNING_PASSWORD)")

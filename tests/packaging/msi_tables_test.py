@@ -24,6 +24,8 @@ PROFILE_FOLDERS = {"AppDataFolder", "LocalAppDataFolder", "ProgramMenuFolder", "
 HKCU = "1"
 REGISTRY_KEY_PATH = 0x4
 UNINSTALL = 0x2
+IN_SCRIPT, NO_IMPERSONATE = 0x400, 0x800  # custom action type bits
+HKLM = "2"
 
 
 def sequence(msi, name="InstallExecuteSequence"):
@@ -75,6 +77,30 @@ def rule_breaks(msi):
     if not actions["FindRelatedProducts"] < actions["NoteUpgrade"] < actions["RemoveExistingProducts"] \
             < actions["ForgetUpgrade"] < actions["InstallInitialize"]:
         breaks.append(f"NoteUpgrade at {actions['NoteUpgrade']}, ForgetUpgrade at {actions['ForgetUpgrade']}")
+
+    # ICE68: only a deferred action runs as another user than the one who installs.
+    for action in table(msi, "CustomAction"):
+        if int(action["Type"]) & NO_IMPERSONATE and not int(action["Type"]) & IN_SCRIPT:
+            breaks.append(f"custom action {action['Action']} has type {action['Type']}: NoImpersonate without InScript")
+
+    # The Start menu entry carries the program's AppUserModel ID, a table of Windows Installer 5.0.
+    schema = int(re.search(r"^Version: (\d+)", subprocess.run(["msiinfo", "suminfo", msi], capture_output=True,
+                                                               text=True).stdout, re.M).group(1))
+    ids = [row for row in table(msi, "MsiShortcutProperty") if row["PropertyKey"] == "System.AppUserModel.ID"]
+    if schema < 500 or [row["Shortcut_"] for row in ids] != [row["Shortcut"] for row in table(msi, "Shortcut")]:
+        breaks.append(f"schema {schema}, AppUserModel IDs {ids}: not one for each shortcut")
+
+    # Windows older than 10, version 1607 is refused: a launch condition on the build number, which
+    # AppSearch reads from the system before the conditions are evaluated.
+    builds = {row["Signature_"] for row in table(msi, "RegLocator") if row["Root"] == HKLM and
+              row["Key"] == r"SOFTWARE\Microsoft\Windows NT\CurrentVersion" and row["Name"] == "CurrentBuildNumber"}
+    found = {row["Property"] for row in table(msi, "AppSearch") if row["Signature_"] in builds}
+    conditions = [row for row in table(msi, "LaunchCondition")
+                  if any(re.search(rf"\b{name} >= 14393\b", row["Condition"]) for name in found)]
+    order = [sequence(msi, name) for name in ("InstallExecuteSequence", "InstallUISequence")]
+    if not conditions or "1607" not in conditions[0]["Description"] or \
+            not all(actions.get("AppSearch", 10**6) < actions["LaunchConditions"] for actions in order):
+        breaks.append(f"no launch condition on the build number: {table(msi, 'LaunchCondition')}")
 
     # ICE38, ICE43: a per-user component, or one with a shortcut, has a value of the user's hive as
     # its key path.

@@ -54,8 +54,15 @@ def shortcut(path):
 
 
 class Installer(Wine):
+    def __init__(self, windows="win10"):
+        """`windows`: the version of Windows the prefix reports (winecfg's names); TAVIQ needs 10."""
+        super().__init__()
+        self.windows = windows
+
     def __enter__(self):
         super().__enter__()
+        subprocess.run(["wine", "winecfg", "/v", self.windows], env=self.env, check=True, capture_output=True,
+                       timeout=60)
         users = os.path.join(self.prefix, "drive_c", "users")
         self.user = next(u for u in os.listdir(users) if u != "Public" and os.path.isdir(os.path.join(users, u)))
         self.home = os.path.join(users, self.user)
@@ -74,14 +81,15 @@ class Installer(Wine):
     def installed_program(self):
         return rf"C:\users\{self.user}\AppData\Local\Programs\TAVIQ\taviq.exe"
 
-    def msiexec(self, *arguments):
+    def msiexec(self, *arguments, status=0):
         log = os.path.join(self.root, f"msiexec-{time.monotonic_ns()}.log")
         done = subprocess.run(["wine", "msiexec", *arguments, "/qn", "/l*v", windows_path(log)], env=self.env,
                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                               timeout=120)
         with open(log, "rb") as f:
             text = f.read().decode("utf-8", "replace")
-        assert done.returncode == 0, (arguments, done.returncode, text[-3000:])
+        # Wine's exit status is the low byte of msiexec's.
+        assert done.returncode == status & 0xFF, (arguments, done.returncode, text[-3000:])
         return text
 
     def reg(self, *arguments, check=True):
@@ -127,8 +135,8 @@ class Installer(Wine):
     def window(self, *window):
         return re.search(r"pid=(\d+)", self.run(PROBE, "window", *window))
 
-    def start_installed(self):
-        taviq = self.start(self.program())
+    def start_installed(self, *arguments):
+        taviq = self.start(self.program(), *arguments)
         self.until(lambda: self.window("taviq-window"), timeout=40, what="the installed program's window")
         self.until(lambda: self.run(PROBE, "tray-icon", "exists") == "present", timeout=20, what="the tray icon")
         return taviq
@@ -143,6 +151,13 @@ class Installer(Wine):
 
     def profile(self):
         return self.path("AppData", "Local", "com.orenvaltis.taviq")
+
+    def running_copies(self):
+        """The command lines of the running copies of the installed program, after a moment in which
+        one that an installation started would have come up."""
+        time.sleep(3)
+        return [arguments for arguments in self.running("taviq.exe")
+                if arguments[0].lower() == self.installed_program().lower()]
 
 
 def older_program(path, version, output):
@@ -175,6 +190,8 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         log = wine.msiexec("/i", windows_path(MSI))
         # No runtime in a plain prefix: it installs all the same and says where the runtime is.
         assert "needs the WebView2 Runtime" in log and DOWNLOAD_PAGE in log, log[-3000:]
+        # A first installation starts nothing.
+        assert wine.running_copies() == []
         assert filecmp.cmp(wine.program(), TAVIQ, shallow=False)
         assert os.path.isfile(os.path.join(os.path.dirname(wine.program()), "NOTICES.txt"))
         # The component's key path, in the user's hive.
@@ -203,7 +220,13 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         # The machine's approval key, as Explorer makes it, so that the program writes both values.
         wine.reg("add", f"HKLM\\{APPROVAL}", "/f")
         wine.install_runtime()
+        # Wine keeps no AppUserModel ID, but its trace of the call says which the program set.
+        wine.env["WINEDEBUG"] = "-all,fixme+shcore"
         taviq = wine.start_installed()
+        (model_id,) = [row["PropVariantValue"] for row in table(MSI, "MsiShortcutProperty")
+                       if row["Shortcut_"] == "StartMenu" and row["PropertyKey"] == "System.AppUserModel.ID"]
+        taviq.expect(r':fixme:shcore:SetCurrentProcessExplicitAppUserModelID L"%s"' % re.escape(model_id))
+        wine.env["WINEDEBUG"] = "-all"
         wine.choose_from_tray(PROBE, "boot")
         # Under Wine the machine's key is writable, so that is where the program registers itself.
         command = f'"{wine.installed_program()}" --hidden'
@@ -224,6 +247,7 @@ def test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile():
         # Removed while it runs: the program is asked to close first and ends as after Quit.
         wine.msiexec("/x", code)
         assert taviq.wait(30) == 0
+        assert wine.running_copies() == []
         # Wine's msi removes the folders of the RemoveFile table before the files in them, so it
         # leaves the emptied Programs folder that Windows removes; msi_tables_test.py checks the rows.
         assert not os.path.exists(os.path.dirname(wine.program())), os.listdir(os.path.dirname(wine.program()))
@@ -266,6 +290,10 @@ def test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices():
 
             wine.msiexec("/i", windows_path(MSI))
             assert taviq.wait(30) == 0, "the running copy was not asked to close"
+            # The closed copy comes back in the new version, hidden.
+            assert wine.until(wine.running_copies, timeout=30, what="the new version running") == \
+                [[wine.installed_program(), "--hidden"]]
+            assert re.search(r"^visible=0 ", wine.run(PROBE, "window", "taviq-window")), "the window is shown"
             entries = wine.entries()
             assert len(entries) == 1 and older_code not in entries, entries
             (_, entry), = entries.items()
@@ -275,6 +303,17 @@ def test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices():
             assert os.path.isdir(wine.profile())
 
 
+def test_windows_older_than_10_version_1607_is_refused():
+    with Installer(windows="win7") as wine:
+        # ERROR_INSTALL_FAILURE: a launch condition failed. A quiet Wine logs no message of it;
+        # msi_tables_test.py checks the message's row.
+        log = wine.msiexec("/i", windows_path(MSI), status=1603)
+        assert "Property(S): WINDOWSBUILD = 7601" in log
+        assert not os.path.exists(wine.program())
+        assert wine.entries() == {}
+
+
 if __name__ == "__main__":
     main([test_the_msi_installs_per_user_and_its_removal_leaves_only_the_profile,
-          test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices])
+          test_a_newer_msi_replaces_an_older_one_and_keeps_the_users_choices,
+          test_windows_older_than_10_version_1607_is_refused])

@@ -116,6 +116,10 @@ def test_signed_with_a_certificate_from_the_environment():
         done = make_msi(signed, TAVIQ_SIGNING_PKCS12=pkcs12, TAVIQ_SIGNING_PASSWORD=PASSWORD)
         assert done.returncode == 0, done.stdout + done.stderr
         assert "not signed" not in done.stdout
+        # Without a time stamp the signature ends with the certificate: said once, in one line.
+        assert [line for line in done.stdout.splitlines() if "time stamp" in line] == [
+            "make_msi: signed.msi is signed without a time stamp, so its signature stops verifying when the "
+            "certificate expires (TAVIQ_SIGNING_TIMESTAMP_URL names a time-stamping server)"], done.stdout
         for path in (signed, *parts(signed, folder)):
             checked = verify(path, trusted)
             assert checked.returncode == 0 and "Signature verification: ok" in checked.stdout, \
@@ -141,6 +145,7 @@ def test_signed_and_time_stamped_by_the_server_the_environment_names():
             done = make_msi(signed, TAVIQ_SIGNING_PKCS12=pkcs12, TAVIQ_SIGNING_PASSWORD=PASSWORD,
                             TAVIQ_SIGNING_TIMESTAMP_URL=server.url)
             assert done.returncode == 0, done.stdout + done.stderr
+            assert "time stamp" not in done.stdout, done.stdout
             assert server.stamped == 3, server.stamped
             for path in (signed, *parts(signed, folder)):
                 checked = verify(path, trusted, server.certificate)
