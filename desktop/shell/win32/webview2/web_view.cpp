@@ -275,7 +275,7 @@ HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebV
         return result;
     if (HRESULT result = attach(state); FAILED(result))
         return result;
-    state->core->QueryInterface(ICoreWebView2_3::iid, reinterpret_cast<void**>(state->suspendable.put()));
+    state->suspendable = state->core.query<ICoreWebView2_3>();
 
     if (!state->visible)
         controller->put_IsVisible(FALSE);
