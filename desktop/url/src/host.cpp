@@ -6,6 +6,7 @@
 
 #include "domain_to_ascii.hpp"
 #include "host_parser.hpp"
+#include "pass_up.hpp"
 #include "percent_encoding.hpp"
 #include "utf8.hpp"
 
@@ -326,7 +327,7 @@ std::expected<HostKind, ParseError> parse_host(std::string_view input, IsOpaque 
             return std::unexpected(ParseError::Ipv6Unclosed);
         auto address = parse_ipv6(input.substr(1, input.size() - 2));
         if (!address)
-            return std::unexpected(address.error());
+            return pass_up(address);
         out += '[';
         append_ipv6(out, address->pieces);
         out += ']';
@@ -361,7 +362,7 @@ std::expected<HostKind, ParseError> parse_host(std::string_view input, IsOpaque 
         }
         auto ascii_domain = domain_to_ascii(domain);
         if (!ascii_domain)
-            return std::unexpected(ascii_domain.error());
+            return pass_up(ascii_domain);
         forbidden_seen =
             std::any_of(ascii_domain->begin(), ascii_domain->end(), is_forbidden_domain_code_point);
         out.resize(start);
@@ -380,7 +381,7 @@ std::expected<HostKind, ParseError> finish_ascii_domain(std::string& out, std::s
         return HostKind::Ipv4;
     auto address = parse_ipv4(domain);
     if (!address)
-        return std::unexpected(address.error());
+        return pass_up(address);
     out.resize(start);
     append_ipv4(out, address->address);
     return HostKind::Ipv4;

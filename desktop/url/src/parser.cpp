@@ -5,6 +5,7 @@
 #include "host_parser.hpp"
 #include "parser.hpp"
 #include "code_point_runs.hpp"
+#include "pass_up.hpp"
 #include "percent_encoding.hpp"
 #include "scheme.hpp"
 #include "taviq/url/url.hpp"
@@ -373,7 +374,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                     std::string host;
                     auto kind = parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes, host);
                     if (!kind)
-                        return std::unexpected(kind.error());
+                        return pass_up(kind);
                     url.set_host(*kind, std::move(host));
                     pending = {};
                     state = State::Port;
@@ -386,7 +387,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                                     ? std::expected<HostKind, ParseError>(HostKind::Empty)
                                     : parse_host(pending, special ? IsOpaque::No : IsOpaque::Yes, host);
                     if (!kind)
-                        return std::unexpected(kind.error());
+                        return pass_up(kind);
                     url.set_host(*kind, std::move(host));
                     pending = {};
                     state = State::PathStart;
@@ -495,7 +496,7 @@ std::expected<Url, ParseError> run_state_machine(std::string_view input, const U
                         std::string host;
                         auto kind = parse_host(buffer, IsOpaque::No, host);
                         if (!kind)
-                            return std::unexpected(kind.error());
+                            return pass_up(kind);
                         if (*kind == HostKind::Domain && host == "localhost")
                             url.set_host(HostKind::Empty, {});
                         else
