@@ -1,14 +1,13 @@
 """What a hidden TAVIQ costs on Linux, beside Chromium in app mode minimised, in one run.
 
 Each program starts on a page of a local site in a fresh profile, on its own virtual display with a
-window manager and a session bus. TAVIQ runs with a short stale threshold (TAVIQ_STALE_SECS), so
-that its page is put to sleep within the run. Measured, as the summed proportional set size (PSS)
-of the program's process tree: TAVIQ shown, hidden before the threshold and hidden past it; Chromium
-shown and minimised for as long. Then the time from a second start of TAVIQ, which brings the window
-back and reloads the stale page, to the page's load event: after a sleep, and after a plain stale
-reload of a page that stayed awake (the site allowed to show notifications, which keeps a page
-awake). Two pages: the demo site's room, and a heavy one with a few MiB of images and about 40 MiB
-of script heap. Medians of a few runs, and the ratios."""
+window manager and a session bus. TAVIQ runs with a short stale threshold (TAVIQ_STALE_SECS); its
+hidden page goes on running past it, as it always does. Measured, as the summed proportional set
+size (PSS) of the program's process tree: TAVIQ shown, hidden before the threshold and hidden past
+it; Chromium shown and minimised for as long. Then the time from a second start of TAVIQ, which
+brings the window back and reloads the stale page, to the page's load event. Two pages: the demo
+site's room, and a heavy one with a few MiB of images and about 40 MiB of script heap. Medians of a
+few runs, and the ratios."""
 import argparse
 import os
 import shutil
@@ -22,7 +21,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
-from harness import APP_ID, Session, descendants, wait_until  # noqa: E402
+from harness import Session, descendants, wait_until  # noqa: E402
 import server  # noqa: E402  (the demo site, put on the path by the harness)
 
 SETTLE = 2.0  # seconds between a change and the memory reading
@@ -86,21 +85,11 @@ def loads(site):
     return len(site.reports("load"))
 
 
-def allow_notifications(session):
-    """The site allowed to show notifications, as the user would answer the page's request."""
-    folder = os.path.join(session.env["XDG_DATA_HOME"], APP_ID)
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "notification-permissions.ini"), "w") as f:
-        f.write("[notifications]\nallowed=%s;\ndenied=\n" % session.site.home)
-
-
-def taviq_run(taviq, path, stale, awake):
+def taviq_run(taviq, path, stale):
     """TAVIQ on one page: (PSS shown, hidden before the threshold, hidden past it, seconds from a
-    second start to the load event). `awake`: the page is kept from sleeping."""
+    second start to the load event)."""
     session = Session(site=Site)
     try:
-        if awake:
-            allow_notifications(session)
         site = session.site
         env = {"TAVIQ_URL": site.home + path, "TAVIQ_STALE_SECS": str(stale)}
         process = session.start(taviq, env=env)
@@ -172,28 +161,26 @@ def main():
     print("Hidden footprint, TAVIQ_STALE_SECS=%d, medians of %d runs:" % (args.stale_secs, args.runs))
     print("%-12s %-44s %10s" % ("page", "program and state", "PSS (MiB)"))
     for name, path in PAGES:
-        slept, awake, chromium = [], [], []
+        taviq, chromium = [], []
         for _ in range(args.runs):
-            slept.append(taviq_run(args.taviq, path, args.stale_secs, awake=False))
-            awake.append(taviq_run(args.taviq, path, args.stale_secs, awake=True))
+            taviq.append(taviq_run(args.taviq, path, args.stale_secs))
             chromium.append(chromium_run(path, args.stale_secs))
-        rows = [("TAVIQ shown", median(slept, 0)),
-                ("TAVIQ hidden, before the threshold", median(slept, 1)),
-                ("TAVIQ hidden, past the threshold (asleep)", median(slept, 2)),
-                ("TAVIQ hidden, past the threshold (kept awake)", median(awake, 2)),
+        rows = [("TAVIQ shown", median(taviq, 0)),
+                ("TAVIQ hidden, before the threshold", median(taviq, 1)),
+                ("TAVIQ hidden, past the threshold", median(taviq, 2)),
                 ("Chromium --app shown", median(chromium, 0)),
                 ("Chromium --app minimised as long", median(chromium, 1))]
         for label, value in rows:
             print("%-12s %-44s %10s" % (name, label, "%.1f" % value if value else "-"))
-        asleep, shown, minimised = median(slept, 2), median(slept, 0), median(chromium, 1)
-        if asleep and shown:
-            print("%s: TAVIQ asleep / TAVIQ shown, PSS %.2f" % (name, asleep / shown))
-        if asleep and minimised:
-            print("%s: TAVIQ asleep / Chromium --app minimised, PSS %.2f" % (name, asleep / minimised))
-        after_sleep, after_reload = median(slept, 3), median(awake, 3)
-        if after_sleep and after_reload:
-            print("%s: second start to the load event, after a sleep %.0f ms / after a plain stale reload "
-                  "%.0f ms: %.2f" % (name, after_sleep * 1000, after_reload * 1000, after_sleep / after_reload))
+        hidden, shown, minimised = median(taviq, 2), median(taviq, 0), median(chromium, 1)
+        if hidden and shown:
+            print("%s: TAVIQ hidden past the threshold / TAVIQ shown, PSS %.2f" % (name, hidden / shown))
+        if hidden and minimised:
+            print("%s: TAVIQ hidden past the threshold / Chromium --app minimised, PSS %.2f"
+                  % (name, hidden / minimised))
+        returned = median(taviq, 3)
+        if returned:
+            print("%s: second start to the load event of the stale reload: %.0f ms" % (name, returned * 1000))
     return 0
 
 

@@ -28,8 +28,8 @@ void on_second_start(shell::App& app, const std::vector<std::string>&, const std
     show_room(app);
 }
 
-// Closing the window hides it; the program lives on in the tray, which brings the window back. A
-// page left hidden until it is stale may sleep meanwhile.
+// Closing the window hides it; the program lives on in the tray, which brings the window back. The
+// page goes on running meanwhile.
 void on_window_event(shell::App& app, shell::Window& window, shell::WindowEvent& event) {
     if (event.kind() != shell::WindowEvent::Kind::CloseRequested)
         return;
@@ -37,7 +37,6 @@ void on_window_event(shell::App& app, shell::Window& window, shell::WindowEvent&
     (void)window.hide();
     if (auto* hidden = app.state().find<Hidden>())
         hidden->store(app.system().now());
-    let_page_sleep(app, window);
 }
 
 // A left click, on release, brings the window back; the right button opens the menu by itself.

@@ -157,46 +157,6 @@ TEST(ShowRoom, AHiddenStartCountsFromStartUp) {
     }
 }
 
-TEST(PageSleep, AHiddenPageMaySleepOnceStaleByTheThresholdReadAsItHides) {
-    struct Case {
-        const char* name;
-        std::optional<std::string> stale_secs;
-        const char* asked;
-    };
-    const Case cases[] = {
-        {"by default", std::nullopt, "sleep_when_hidden 900"},
-        {"configured", "600", "sleep_when_hidden 600"},
-        {"not a number", "1e3", "sleep_when_hidden 900"},
-        {"beyond any clock", "18446744073709551615", "sleep_when_hidden 9223372036854775807"},
-    };
-    for (const auto& c : cases) {
-        for (bool hidden_start : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (hidden_start ? ", hidden start" : ""));
-            Program program;
-            if (hidden_start)
-                program.platform.system_.set_arguments({program_path, "--hidden"});
-            if (c.stale_secs)
-                program.platform.system_.set_environment("TAVIQ_STALE_SECS", *c.stale_secs);
-            program.run([&](TestApp& app) {
-                TestWindow* window = app.window("main");
-                EXPECT_EQ(window->calls(),
-                          hidden_start ? std::vector<std::string>{c.asked} : std::vector<std::string>{});
-                app.left_click();
-                window->clear_calls();
-                app.request_close("main");
-                EXPECT_EQ(window->calls(), (std::vector<std::string>{"hide", c.asked}));
-            });
-        }
-    }
-    // The threshold is the one in force at the close, not at start-up.
-    Program program;
-    program.run([](TestApp& app) {
-        app.test_system().set_environment("TAVIQ_STALE_SECS", "60");
-        app.request_close("main");
-        EXPECT_EQ(app.window("main")->calls().back(), "sleep_when_hidden 60");
-    });
-}
-
 TEST(ShowRoom, AMinimisedWindowThatWasNeverClosedIsNotReloaded) {
     Program program;
     program.run([](TestApp& app) {

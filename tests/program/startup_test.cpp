@@ -227,13 +227,13 @@ TEST(WindowEventRule, AClosedWindowHidesAndRemembersWhen) {
                 window->failing.insert("hide");
             app.request_close("main");
             ASSERT_EQ(app.window("main"), window);  // the close was cancelled
-            EXPECT_EQ(window->calls(), (std::vector<std::string>{"hide", "sleep_when_hidden 900"}));
+            EXPECT_EQ(window->calls(), (std::vector<std::string>{"hide"}));
             EXPECT_EQ(window->visible(), c.hide_fails);
             EXPECT_FALSE(app.exit_status());
             // Hidden holds the time of the close either way.
             app.test_system().advance(900s);
             app.left_click();
-            EXPECT_EQ(window->calls()[2], "eval location.reload()");
+            EXPECT_EQ(window->calls()[1], "eval location.reload()");
         });
     }
 }

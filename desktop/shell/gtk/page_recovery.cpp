@@ -49,13 +49,11 @@ void PageRecovery::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpoint
         recovery->error_page_shown_ = std::exchange(recovery->error_page_next_, false);
 }
 
-void PageRecovery::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                             gpointer self) {
+// The page's process crashed or was ended for its memory: the program itself never ends it.
+void PageRecovery::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
     auto* recovery = static_cast<PageRecovery*>(self);
-    // A process ended on the program's own request is no failure.
-    const EngineFailure failure =
-        reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? EngineFailure::Other : EngineFailure::PageProcessEnded;
-    recovery->carry_out(recovery->keeper_.engine_failed(failure, recovery->system_.now()));
+    recovery->carry_out(
+        recovery->keeper_.engine_failed(EngineFailure::PageProcessEnded, recovery->system_.now()));
 }
 
 void PageRecovery::carry_out(Recovery recovery) {

@@ -1,6 +1,5 @@
 #include "gtk/window.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -74,7 +73,6 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
 }
 
 WebWindow::~WebWindow() {
-    set_sleep_timer(std::nullopt);
     recovery_.reset();
     g_object_set_data(G_OBJECT(view_.get()), window_key, nullptr);
     realize_.disconnect();
@@ -102,9 +100,6 @@ WebWindow* WebWindow::of(WebKitWebView* view) {
 
 Result<> WebWindow::show() {
     gtk_widget_set_visible(GTK_WIDGET(window_.get()), TRUE);
-    sleep_.shown();
-    set_sleep_timer(std::nullopt);
-    wake();
     recovery_->window_shown();
     return {};
 }
@@ -131,19 +126,11 @@ Result<> WebWindow::unminimize() {
 // The keyboard goes to the page, so that typing works without a click first.
 Result<> WebWindow::set_focus() {
     gtk_window_present(window_.get());
-    sleep_.shown();
-    set_sleep_timer(std::nullopt);
-    wake();
     gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
     return {};
 }
 
 Result<> WebWindow::eval(std::string_view script) {
-    // The page the script was meant for is gone with its process: the page is loaded anew instead.
-    if (asleep_) {
-        wake();
-        return {};
-    }
     if (!recovery_->script_may_run())
         return {};
     webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
@@ -152,64 +139,9 @@ Result<> WebWindow::eval(std::string_view script) {
 }
 
 Result<> WebWindow::navigate(const url::Url& address) {
-    asleep_ = false;  // the load starts a new web process
     recovery_->navigation_requested();
     load(address.href());
     return {};
-}
-
-Result<> WebWindow::sleep_when_hidden(std::chrono::seconds after) {
-    if (state() != WindowState::Hidden)
-        return {};
-    set_sleep_timer(sleep_.hidden(services_.system->now(), after));
-    return {};
-}
-
-WindowState WebWindow::state() const {
-    if (!gtk_widget_get_visible(GTK_WIDGET(window_.get())))
-        return WindowState::Hidden;
-    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_.get()));
-    const bool minimized = surface != nullptr && GDK_IS_TOPLEVEL(surface) &&
-                           (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED);
-    return minimized ? WindowState::Minimized : WindowState::Shown;
-}
-
-// WebKitGTK cannot suspend a page: ending its web process frees all it held.
-gboolean WebWindow::on_sleep_timer(gpointer self) {
-    auto* window = static_cast<WebWindow*>(self);
-    window->sleep_timer_ = 0;
-    const PageActivity activity{
-        .playing_audio = webkit_web_view_is_playing_audio(window->view_.get()) != FALSE,
-        .downloading = window->downloads_->running(),
-        .prompt_open = window->permissions_->prompt_open(),
-        .may_notify = window->permissions_->may_notify(),
-    };
-    const SleepStep step =
-        window->sleep_.timer_fired(window->services_.system->now(), window->state(), activity);
-    window->set_sleep_timer(step.wait);
-    if (step.sleep) {
-        window->asleep_ = true;
-        webkit_web_view_terminate_web_process(window->view_.get());
-    }
-    return G_SOURCE_REMOVE;
-}
-
-// In whole seconds, which GLib may gather with other wake-ups of the process.
-void WebWindow::set_sleep_timer(std::optional<std::chrono::nanoseconds> wait) {
-    if (sleep_timer_ != 0) {
-        g_source_remove(sleep_timer_);
-        sleep_timer_ = 0;
-    }
-    if (!wait)
-        return;
-    const auto seconds = std::chrono::ceil<std::chrono::seconds>(*wait).count();
-    sleep_timer_ = g_timeout_add_seconds(static_cast<guint>(std::clamp<std::int64_t>(seconds, 0, G_MAXUINT)),
-                                         &on_sleep_timer, this);
-}
-
-void WebWindow::wake() {
-    if (std::exchange(asleep_, false))
-        webkit_web_view_reload(view_.get());
 }
 
 // GTK sets its own icon while it realises the window; this handler runs after it.

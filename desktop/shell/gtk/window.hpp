@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +20,6 @@
 #include "gtk/frame_gate/page_moves.hpp"
 #include "gtk/gobject.hpp"
 #include "gtk/page_recovery.hpp"
-#include "taviq/shell/page_sleep.hpp"
 #include "taviq/shell/window.hpp"
 
 namespace taviq::shell::gtk {
@@ -61,7 +59,6 @@ public:
     Result<> set_focus() override;
     Result<> eval(std::string_view script) override;
     Result<> navigate(const url::Url& address) override;
-    Result<> sleep_when_hidden(std::chrono::seconds after) override;
 
     // The window whose web view this is, or null.
     static WebWindow* of(WebKitWebView* view);
@@ -82,11 +79,6 @@ private:
     void new_window_requested(const char* address, Gesture gesture);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     void load(const std::string& address);
-    static gboolean on_sleep_timer(gpointer self);
-    void set_sleep_timer(std::optional<std::chrono::nanoseconds> wait);
-    WindowState state() const;
-    // A page whose web process was ended for its sleep is loaded again, in a new one.
-    void wake();
 
     WindowOptions options_;
     WindowServices services_;
@@ -108,9 +100,6 @@ private:
     SignalConnection user_message_;
     SignalConnection load_changed_;
     std::unique_ptr<PageRecovery> recovery_;
-    PageSleep sleep_;
-    guint sleep_timer_ = 0;
-    bool asleep_ = false;
 };
 
 }  // namespace taviq::shell::gtk

@@ -74,10 +74,6 @@ Result<> TestWindow::navigate(const url::Url& address) {
     return result;
 }
 
-Result<> TestWindow::sleep_when_hidden(std::chrono::seconds after) {
-    return record("sleep_when_hidden " + std::to_string(after.count()), "sleep_when_hidden");
-}
-
 bool TestWindow::page_navigates(std::string_view address, Gesture gesture, Initiator initiator) {
     const bool allowed =
         !options_.on_navigation ||

@@ -3,9 +3,6 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <algorithm>
-#include <cstdint>
-
 #include "taviq/shell/web_view_policy.hpp"
 #include "win32/appearance.hpp"
 #include "win32/handles.hpp"
@@ -21,7 +18,6 @@ constexpr wchar_t window_class[] = L"taviq-window";
 constexpr DWORD window_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD window_ex_style = 0;
 constexpr UINT logical_dpi = 96;
-constexpr UINT_PTR sleep_timer = 1;
 
 }  // namespace
 
@@ -173,11 +169,6 @@ LRESULT WebWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             report(event);
             return 0;
         }
-        case WM_TIMER:
-            if (wparam != sleep_timer)
-                return DefWindowProcW(window_, message, wparam, lparam);
-            sleep_timer_fired();
-            return 0;
         case WM_ERASEBKGND: {
             // What shows until the page has drawn, in the user's colours.
             RECT client{};
@@ -231,8 +222,6 @@ Result<> WebWindow::show() {
     if (auto ok = alive(); !ok)
         return ok;
     ShowWindow(window_, SW_SHOW);
-    sleep_.shown();
-    set_sleep_timer(std::nullopt);
     web_view_->set_visible(IsIconic(window_) == FALSE);
     web_view_->shown();
     setup_.on_visibility_changed();
@@ -277,33 +266,6 @@ Result<> WebWindow::navigate(const url::Url& address) {
     return web_view_->navigate(address);
 }
 
-Result<> WebWindow::sleep_when_hidden(std::chrono::seconds after) {
-    if (auto ok = alive(); !ok)
-        return ok;
-    if (state() != WindowState::Hidden)
-        return {};
-    set_sleep_timer(sleep_.hidden(setup_.system.now(), after));
-    return {};
-}
-
-WindowState WebWindow::state() const {
-    if (!IsWindowVisible(window_))
-        return WindowState::Hidden;
-    return IsIconic(window_) ? WindowState::Minimized : WindowState::Shown;
-}
-
-// A longer wait than the system's timers take comes back early and is set again for the rest.
-void WebWindow::set_sleep_timer(std::optional<std::chrono::nanoseconds> wait) {
-    if (!wait) {
-        KillTimer(window_, sleep_timer);
-        return;
-    }
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
-    SetTimer(window_, sleep_timer,
-             static_cast<UINT>(std::clamp<std::int64_t>(milliseconds, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM)),
-             nullptr);
-}
-
 void WebWindow::follow_appearance() {
     dark_ = apps_use_dark_theme();
     set_dark_title_bar(window_, dark_);
@@ -311,14 +273,6 @@ void WebWindow::follow_appearance() {
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
-}
-
-// What the page does for the user the runtime knows by itself, and it refuses such a page.
-void WebWindow::sleep_timer_fired() {
-    const SleepStep step = sleep_.timer_fired(setup_.system.now(), state(), PageActivity{});
-    set_sleep_timer(step.wait);
-    if (step.sleep)
-        web_view_->try_suspend();
 }
 
 }  // namespace taviq::shell::win32

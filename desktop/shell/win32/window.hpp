@@ -2,14 +2,11 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "taviq/shell/builder.hpp"
-#include "taviq/shell/page_sleep.hpp"
 #include "taviq/shell/system.hpp"
 #include "taviq/shell/window.hpp"
 #include "win32/handles.hpp"
@@ -26,7 +23,7 @@ class WebWindow final : public Window {
 
 public:
     struct Setup {
-        const System& system;                                  // times the page's recovery and sleep
+        const System& system;                                  // times the page's recovery
         std::function<void(WebWindow&, WindowEvent&)> report;  // hands an event to the application
         std::string identifier;                                // names the web view's profile folder
         AssetLookup assets;
@@ -47,7 +44,6 @@ public:
     Result<> set_focus() override;
     Result<> eval(std::string_view script) override;
     Result<> navigate(const url::Url& address) override;
-    Result<> sleep_when_hidden(std::chrono::seconds after) override;
 
     HWND handle() const { return window_; }
 
@@ -57,9 +53,6 @@ private:
     void report(WindowEvent& event);
     SIZE frame_size(LogicalSize client) const;
     Result<> alive() const;
-    WindowState state() const;
-    void set_sleep_timer(std::optional<std::chrono::nanoseconds> wait);
-    void sleep_timer_fired();
     // The title bar and the background as the user's apps are set, light or dark.
     void follow_appearance();
 
@@ -69,7 +62,6 @@ private:
     IconHandle icon_;
     HWND window_ = nullptr;  // owned: destroyed by the destructor, cleared on WM_NCDESTROY
     std::unique_ptr<WebView> web_view_;
-    PageSleep sleep_;
     bool dark_ = false;
 };
 

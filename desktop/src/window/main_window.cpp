@@ -32,9 +32,6 @@ shell::Result<> create_main_window(shell::App& app, const url::Url& home, StartH
             },
         .on_notification_click = [&app] { show_room(app); },
     });
-    // Hidden from the start, the page counts as hidden since then.
-    if (shell::Window* window = app.window(main_window); created && window && hidden == StartHidden::Yes)
-        let_page_sleep(app, *window);
     return created;
 }
 

@@ -1,8 +1,6 @@
 #include "window/show_room.hpp"
 
-#include <algorithm>
 #include <chrono>
-#include <limits>
 #include <optional>
 
 #include "window/hidden.hpp"
@@ -15,12 +13,6 @@ bool is_stale(shell::Instant hidden_since, shell::Instant now, std::uint64_t thr
     const auto elapsed =
         now > hidden_since ? std::chrono::duration_cast<std::chrono::seconds>(now - hidden_since).count() : 0;
     return static_cast<std::uint64_t>(elapsed) >= threshold_seconds;
-}
-
-void let_page_sleep(shell::App& app, shell::Window& window) {
-    constexpr auto longest = static_cast<std::uint64_t>(std::numeric_limits<std::chrono::seconds::rep>::max());
-    const auto threshold = std::min(stale_threshold(app.system()), longest);
-    (void)window.sleep_when_hidden(std::chrono::seconds(static_cast<std::chrono::seconds::rep>(threshold)));
 }
 
 void show_room(shell::App& app) {

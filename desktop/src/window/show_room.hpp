@@ -11,10 +11,6 @@ namespace taviq {
 // threshold, counted in whole seconds. A clock that reads earlier than the instant counts as no time.
 bool is_stale(shell::Instant hidden_since, shell::Instant now, std::uint64_t threshold_seconds);
 
-// Lets the page of a window just hidden sleep once it is stale by the threshold read now: it is
-// reloaded before the window comes back anyway.
-void let_page_sleep(shell::App& app, shell::Window& window);
-
 // Brings the main window back: reloads its page first when it has been hidden for at least the
 // stale threshold, then shows, unminimises and focuses it. Every failure is ignored.
 void show_room(shell::App& app);

@@ -218,68 +218,68 @@ def test_page_commands_navigate_on_the_home_host_without_a_reload():
         assert local == [], local
 
 
-SLEEP_KINDS = ("controller-visible", "try-suspend", "resume", "resumed-by", "script", "script-not-run", "navigate")
+SIGHT_KINDS = ("controller-visible", "memory-level", "try-suspend", "misuse", "script", "navigate")
 
 
-def sleep_entries(stand_in, start):
-    return [entry[:2] for entry in stand_in.journal.lines()[start:] if entry[0] in SLEEP_KINDS]
+def sight_entries(stand_in, start):
+    return [entry[:2] for entry in stand_in.journal.lines()[start:] if entry[0] in SIGHT_KINDS]
 
 
-def test_the_web_view_is_told_when_it_is_out_of_sight_and_a_stale_hidden_page_sleeps():
+def test_the_web_view_is_told_when_it_is_out_of_sight_and_a_hidden_page_keeps_running():
     stale = 3
     with Wine() as wine:
-        stand_in, _ = start(wine, stale_seconds=stale)
+        stand_in, program = start(wine, stale_seconds=stale)
         time.sleep(stale + 1)
-        assert sleep_entries(stand_in, 0) == [["navigate", START]], stand_in.journal.lines()
+        assert sight_entries(stand_in, 0) == [["navigate", START]], stand_in.journal.lines()
+        out_of_sight = [["controller-visible", "0"], ["memory-level", "1"]]
+        back = [["memory-level", "0"], ["controller-visible", "1"]]
 
-        # Minimised by the user past the threshold: the view is told, but a minimised page never sleeps.
+        # Minimised by the user past the threshold: out of sight, then back before it shows.
         begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "minimize", TITLE)
-        stand_in.journal.wait("controller-visible", "0", start=begin)
+        stand_in.journal.wait("memory-level", "1", start=begin)
         time.sleep(stale + 2)
         wine.run(WINDOW_TOOL, "restore", TITLE)
         stand_in.journal.wait("controller-visible", "1", start=begin)
-        assert sleep_entries(stand_in, begin) == [["controller-visible", "0"], ["controller-visible", "1"]]
+        assert sight_entries(stand_in, begin) == out_of_sight + back
 
-        # Closed: hidden at once, and asked once to sleep when the page is stale.
+        # Closed past the threshold: the page is left running, never suspended.
         begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "close", TITLE)
-        stand_in.journal.wait("try-suspend", "suspended", start=begin, timeout=stale + 15)
-        time.sleep(stale + 1)
-        assert sleep_entries(stand_in, begin) == [["controller-visible", "0"], ["try-suspend", "suspended"]]
+        stand_in.journal.wait("memory-level", "1", start=begin)
+        time.sleep(stale + 2)
+        assert sight_entries(stand_in, begin) == out_of_sight
 
-        # Back through the tray: resumed before the stale reload, then shown.
+        # Back through the tray: the stale reload, then the view is back in sight.
         begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "tray-click")
         stand_in.journal.wait("controller-visible", "1", start=begin)
-        assert sleep_entries(stand_in, begin) == [["resume"], ["script", "location.reload()"],
-                                                  ["controller-visible", "1"]]
+        assert sight_entries(stand_in, begin) == [["script", "location.reload()"]] + back
 
-        # A page command of the tray menu, which does not reload, resumes the page before it navigates.
+        # A page command of the tray menu navigates, then brings the view back.
+        begin = len(stand_in.journal.lines())
         wine.run(WINDOW_TOOL, "close", TITLE)
-        begin, _ = stand_in.journal.wait("try-suspend", "suspended", start=begin, timeout=stale + 15)
+        stand_in.journal.wait("memory-level", "1", start=begin)
         wine.choose_from_tray_menu(WINDOW_TOOL, "room")
         stand_in.journal.wait("controller-visible", "1", start=begin)
-        assert sleep_entries(stand_in, begin) == [["try-suspend", "suspended"], ["resume"],
-                                                  ["navigate", "https://room.test/"], ["controller-visible", "1"]]
+        assert sight_entries(stand_in, begin) == out_of_sight + [["navigate", "https://room.test/"]] + back
+        assert program.alive()
 
 
-def test_a_runtime_that_cannot_or_will_not_suspend_the_page_is_asked_once_or_not_at_all():
+def test_a_runtime_without_a_memory_target_is_only_told_of_the_sight():
     stale = 2
-    for runtime, asked in (("old", []), ("busy", [["try-suspend", "refused"]])):
-        with Wine() as wine:
-            wine.env["TAVIQ_STAND_IN_RUNTIME"] = runtime
-            stand_in, program = start(wine, stale_seconds=stale)
-            begin = len(stand_in.journal.lines())
-            wine.run(WINDOW_TOOL, "close", TITLE)
-            stand_in.journal.wait("controller-visible", "0", start=begin)
-            time.sleep(stale + 4)
-            assert sleep_entries(stand_in, begin) == [["controller-visible", "0"]] + asked, runtime
-            wine.run(WINDOW_TOOL, "tray-click")
-            stand_in.journal.wait("controller-visible", "1", start=begin)
-            assert sleep_entries(stand_in, begin)[-2:] == [["script", "location.reload()"],
-                                                           ["controller-visible", "1"]], runtime
-            assert program.alive(), runtime
+    with Wine() as wine:
+        wine.env["TAVIQ_STAND_IN_RUNTIME"] = "old"
+        stand_in, program = start(wine, stale_seconds=stale)
+        begin = len(stand_in.journal.lines())
+        wine.run(WINDOW_TOOL, "close", TITLE)
+        stand_in.journal.wait("controller-visible", "0", start=begin)
+        time.sleep(stale + 2)
+        wine.run(WINDOW_TOOL, "tray-click")
+        stand_in.journal.wait("controller-visible", "1", start=begin)
+        assert sight_entries(stand_in, begin) == [["controller-visible", "0"], ["script", "location.reload()"],
+                                                  ["controller-visible", "1"]]
+        assert program.alive()
 
 
 def test_hidden_start_loads_the_page_without_showing_the_window():
@@ -288,7 +288,8 @@ def test_hidden_start_loads_the_page_without_showing_the_window():
         entries = stand_in.journal.lines()
         assert ["create-controller", "hidden"] in entries, entries
         # The runtime starts a view visible: it is told at once that this one is not.
-        assert sleep_entries(stand_in, 0)[:2] == [["controller-visible", "0"], ["navigate", START]], entries
+        assert sight_entries(stand_in, 0)[:3] == [["controller-visible", "0"], ["memory-level", "1"],
+                                                  ["navigate", START]], entries
         assert ["navigate", START, "hidden"] in entries, entries
         assert ["navigation-starting", START, "proceeded"] in entries, entries
         assert visibility(wine) == "hidden"
@@ -421,8 +422,8 @@ TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_po
          test_a_page_hands_addresses_to_the_browser_by_itself_only_in_a_short_burst,
          test_stale_page_is_reloaded_before_the_window_shows,
          test_page_commands_navigate_on_the_home_host_without_a_reload,
-         test_the_web_view_is_told_when_it_is_out_of_sight_and_a_stale_hidden_page_sleeps,
-         test_a_runtime_that_cannot_or_will_not_suspend_the_page_is_asked_once_or_not_at_all,
+         test_the_web_view_is_told_when_it_is_out_of_sight_and_a_hidden_page_keeps_running,
+         test_a_runtime_without_a_memory_target_is_only_told_of_the_sight,
          test_hidden_start_loads_the_page_without_showing_the_window, test_keyboard_focus_goes_to_the_page,
          test_missing_runtime_shows_the_dialog_and_fails, test_a_creation_refused_for_a_busy_profile_is_made_again,
          test_a_failed_creation_ends_the_start_up_at_once_unless_the_profile_is_busy]

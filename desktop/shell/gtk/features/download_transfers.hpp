@@ -47,7 +47,6 @@ public:
     DownloadTransfers(const DownloadTransfers&) = delete;
     DownloadTransfers& operator=(const DownloadTransfers&) = delete;
 
-    bool running() const { return !transfers_.empty(); }
     void cancel(TransferId id);
     // The user's answer about the page's further downloads; nothing when the question was closed
     // without one, which refuses those waiting and remembers nothing.

@@ -24,7 +24,6 @@ public:
 
     // The rows of the running downloads, for the bottom of the window; empty, it takes no room.
     GtkWidget* bar() const { return bar_.widget(); }
-    bool running() const { return transfers_.running(); }
 
     // Whether a response is a download rather than a page: the server marks it as an attachment, or
     // the web view cannot show its type.

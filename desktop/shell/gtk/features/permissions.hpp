@@ -47,12 +47,6 @@ public:
     PermissionPrompts(const PermissionPrompts&) = delete;
     PermissionPrompts& operator=(const PermissionPrompts&) = delete;
 
-    bool prompt_open() const { return !prompts_.empty(); }
-    // Whether the user allowed the site to show desktop notifications.
-    bool may_notify() const {
-        return store_.memory().recall(home_, PermissionKind::Notifications) == PermissionAnswer::Allow;
-    }
-
 private:
     struct Prompt;
     static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer self);

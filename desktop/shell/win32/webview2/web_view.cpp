@@ -93,7 +93,7 @@ struct ViewState {
     ComPtr<ICoreWebView2Environment> environment;
     ComPtr<ICoreWebView2Controller> controller;
     ComPtr<ICoreWebView2> core;
-    ComPtr<ICoreWebView2_3> suspendable;  // null on a runtime that cannot suspend a page
+    ComPtr<ICoreWebView2_19> memory_target;  // null on a runtime too old to take a memory target
     EventRegistration<ICoreWebView2> navigation_starting;
     EventRegistration<ICoreWebView2> new_window_requested;
     EventRegistration<ICoreWebView2> web_resource_requested;
@@ -107,11 +107,15 @@ struct ViewState {
     }
 };
 
-// A suspended view is resumed before anything changes its page, as the runtime asks.
-void resume(ViewState& state) {
-    BOOL suspended = FALSE;
-    if (state.suspendable && SUCCEEDED(state.suspendable->get_IsSuspended(&suspended)) && suspended)
-        state.suspendable->Resume();
+// What the view is told when it goes out of sight or comes back: out of sight, the runtime may swap
+// out what the page holds while its scripts and connections go on; it is set back before the view
+// shows again, since it does not go back by itself.
+void tell_visibility(ViewState& state) {
+    if (state.visible && state.memory_target)
+        state.memory_target->put_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL);
+    state.controller->put_IsVisible(state.visible ? TRUE : FALSE);
+    if (!state.visible && state.memory_target)
+        state.memory_target->put_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_LOW);
 }
 
 HRESULT run_script(ICoreWebView2& core, const std::wstring& script) {
@@ -132,7 +136,7 @@ void let_go(ViewState& state) {
         state.controller->Close();
     state.controller = {};
     state.core = {};
-    state.suspendable = {};
+    state.memory_target = {};
     state.environment = {};
 }
 
@@ -275,10 +279,10 @@ HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebV
         return result;
     if (HRESULT result = attach(state); FAILED(result))
         return result;
-    state->suspendable = state->core.query<ICoreWebView2_3>();
+    state->memory_target = state->core.query<ICoreWebView2_19>();
 
     if (!state->visible)
-        controller->put_IsVisible(FALSE);
+        tell_visibility(*state);
     RECT client{};
     if (!state->bounds && GetClientRect(state->parent, &client))
         state->bounds = client;
@@ -387,14 +391,7 @@ public:
     void set_visible(bool visible) override {
         if (visible == std::exchange(state_->visible, visible) || !state_->controller)
             return;
-        state_->controller->put_IsVisible(visible ? TRUE : FALSE);
-    }
-
-    void try_suspend() override {
-        if (state_->visible || !state_->suspendable)
-            return;
-        auto done = make_callback<ICoreWebView2TrySuspendCompletedHandler>([](HRESULT, BOOL) { return S_OK; });
-        state_->suspendable->TrySuspend(done.get());
+        tell_visibility(*state_);
     }
 
     void parent_moved() override {
@@ -412,7 +409,6 @@ private:
             state_->pending.push_back(std::move(pending));
             return {};
         }
-        resume(*state_);
         if (HRESULT result = run(*state_->core.get(), pending); FAILED(result))
             return failure("the web view refused the request (" + hresult_text(result) + ")");
         return {};
@@ -462,10 +458,8 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const System& syst
     state->recovery = std::make_unique<PageRecovery>(system, PageRecovery::Actions{
                                                                  [weak] {
                                                                      const auto view = weak.lock();
-                                                                     if (view && view->core) {
-                                                                         resume(*view);
+                                                                     if (view && view->core)
                                                                          view->core->Reload();
-                                                                     }
                                                                  },
                                                                  [weak](std::optional<url::Url> page) {
                                                                      if (const auto view = weak.lock())

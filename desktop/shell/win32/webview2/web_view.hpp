@@ -54,12 +54,10 @@ public:
     // The user brought the window back: a lost page that the crash budget left alone comes back.
     virtual void shown() = 0;
     // Whether the page can be seen: the runtime gets no window messages when its top window is
-    // hidden, minimised or restored, and a page it takes for hidden is throttled. Kept until the
-    // view exists.
+    // hidden, minimised or restored, and a page it takes for hidden is throttled; out of sight, it
+    // may also keep less of the page in memory, where it can. The page goes on running either way.
+    // Kept until the view exists.
     virtual void set_visible(bool visible) = 0;
-    // Asks the runtime to put the hidden page to sleep; it refuses by itself where the page cannot
-    // sleep, and a refusal stands. A runtime too old to suspend a page is not asked.
-    virtual void try_suspend() = 0;
     // The parent window moved on the screen (WM_MOVE, WM_MOVING): the runtime places what it shows
     // in windows of its own (a select's list, a date picker, the input method's window) and tells
     // assistive tools where the page is.

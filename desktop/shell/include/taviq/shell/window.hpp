@@ -74,12 +74,6 @@ public:
     virtual Result<> set_focus() = 0;
     virtual Result<> eval(std::string_view script) = 0;
     virtual Result<> navigate(const url::Url& address) = 0;
-    // The window has just been hidden, and its page may sleep once the window has stayed hidden
-    // for `after`: the web engine then gives up what it holds for the page, unless the page is
-    // doing something for the user. Showing the window before then cancels the sleep. A sleeping
-    // page wakes when the window is shown or navigated, or a script is run in it; where the engine
-    // wakes a page by loading it anew, a script meant for the page that slept is not run.
-    virtual Result<> sleep_when_hidden(std::chrono::seconds after) = 0;
 };
 
 // What the window-event rule sees of a window event. Only a close request can be acted on.

@@ -21,8 +21,7 @@
 // "success", "http NNN" or the name of any COREWEBVIEW2_WEB_ERROR_STATUS, without the prefix),
 // TAVIQ_STAND_IN_CRASH ("every-load": the page's process exits after every navigation that goes
 // ahead, as under a page that brings its renderer down),
-// TAVIQ_STAND_IN_RUNTIME ("old": a runtime without ICoreWebView2_3, which cannot suspend a page;
-// "busy": the page plays a sound, so that the runtime refuses to suspend it).
+// TAVIQ_STAND_IN_RUNTIME ("old": a runtime without ICoreWebView2_19, which takes no memory target).
 //
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
@@ -39,9 +38,8 @@
 //   navigation-completed URI success|STATUS-NAME|http NNN | unreadable-outcome LINE
 //   refused WHY (the creation export was called against its rules and failed at once)
 //   process-failed KIND | dev-tools opened|refused
-//   try-suspend suspended|refused|invalid-state (the last while the controller is visible)
-//   resume | resumed-by visible|navigate|reload   (the runtime's own wake-up of a suspended page)
-//   script-not-run suspended   (after the script entry of a script sent to a suspended page)
+//   memory-level 0|1 (NORMAL, LOW) | try-suspend
+//   misuse WHAT (the program called what the runtime's documentation forbids; the stand-in ends)
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
 // user's click), script-navigation-starting URI, script-new-window URI (a page's script: the args
@@ -676,11 +674,11 @@ public:
             &ICoreWebView2_6::iid,  &ICoreWebView2_7::iid,  &ICoreWebView2_8::iid,  &ICoreWebView2_9::iid,
             &ICoreWebView2_10::iid, &ICoreWebView2_11::iid, &ICoreWebView2_12::iid, &ICoreWebView2_13::iid,
             &ICoreWebView2_14::iid, &ICoreWebView2_15::iid, &ICoreWebView2_16::iid, &ICoreWebView2_17::iid,
-            &ICoreWebView2_18::iid, &ICoreWebView2_19::iid};
+            &ICoreWebView2_18::iid};
         const bool is_newer =
-            std::ranges::any_of(newer, [&](const IID* known) { return IsEqualIID(requested, *known); });
-        if (IsEqualIID(requested, IID_IUnknown) || IsEqualIID(requested, ICoreWebView2::iid) ||
-            (is_newer && !runtime_is(L"old"))) {
+            std::ranges::any_of(newer, [&](const IID* known) { return IsEqualIID(requested, *known); }) ||
+            (IsEqualIID(requested, ICoreWebView2_19::iid) && !runtime_is(L"old"));
+        if (IsEqualIID(requested, IID_IUnknown) || IsEqualIID(requested, ICoreWebView2::iid) || is_newer) {
             AddRef();
             *object = static_cast<ICoreWebView2_19*>(this);
             return S_OK;
@@ -689,36 +687,33 @@ public:
         return E_NOINTERFACE;
     }
 
-    // A suspended page sleeps until the host resumes it, shows it, or changes what it shows.
+    // The runtime's documentation: a host either suspends a hidden page or lowers its memory target,
+    // never both. A program that mixes them ends here, failing its test.
     HRESULT STDMETHODCALLTYPE TrySuspend(ICoreWebView2TrySuspendCompletedHandler* done) override {
         if (!done)
             return E_POINTER;
-        if (controller_visible_) {
-            record({L"try-suspend", L"invalid-state"});
-            return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-        }
-        later([self = ComPtr<WebView>::share(this),
-               done = ComPtr<ICoreWebView2TrySuspendCompletedHandler>::share(done)] {
-            // Like a sleeping tab, a page that plays a sound stays awake.
-            const bool refused = runtime_is(L"busy") || self->controller_visible_;
-            self->suspended_ = !refused;
-            record({L"try-suspend", refused ? L"refused" : L"suspended"});
-            done->Invoke(S_OK, refused ? FALSE : TRUE);
+        record({L"try-suspend"});
+        suspend_asked_ = true;
+        refuse_mixing();
+        later([done = ComPtr<ICoreWebView2TrySuspendCompletedHandler>::share(done)] {
+            done->Invoke(S_OK, TRUE);
         });
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Resume() override {
-        record({L"resume"});
-        suspended_ = false;
+    HRESULT STDMETHODCALLTYPE
+    get_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL* level) override {
+        if (!level)
+            return E_POINTER;
+        *level = memory_level_;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_IsSuspended(BOOL* suspended) override {
-        return answer(suspended, suspended_);
-    }
-    void controller_visible(BOOL visible) {
-        controller_visible_ = visible;
-        if (visible)
-            wake(L"visible");
+    HRESULT STDMETHODCALLTYPE
+    put_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL level) override {
+        record({L"memory-level", std::to_wstring(static_cast<int>(level))});
+        memory_level_ = level;
+        level_set_ = true;
+        refuse_mixing();
+        return S_OK;
     }
 
     // The same object each time, as the runtime's.
@@ -734,7 +729,6 @@ public:
         if (!uri)
             return E_INVALIDARG;
         record({L"navigate", uri, visibility(parent_)});
-        wake(L"navigate");
         later([self = ComPtr<WebView>::share(this), address = std::wstring(uri)] {
             self->start_navigation(address, TRUE, L"navigation-starting");
         });
@@ -751,7 +745,6 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Reload() override {
         record({L"reload"});
-        wake(L"reload");
         later([self = ComPtr<WebView>::share(this)] {
             self->start_navigation(self->source_, TRUE, L"navigation-starting");
         });
@@ -767,11 +760,6 @@ public:
     HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
                                             ICoreWebView2ExecuteScriptCompletedHandler* done) override {
         record({L"script", text_or_null(script), visibility(parent_)});
-        // A suspended page runs no script: the host resumes it first.
-        if (suspended_) {
-            record({L"script-not-run", L"suspended"});
-            return S_OK;
-        }
         if (text_or_null(script) == L"location.reload()")
             later([self = ComPtr<WebView>::share(this)] {
                 self->start_navigation(self->source_, FALSE, L"navigation-starting");
@@ -902,15 +890,18 @@ public:
     }
 
 private:
-    void wake(std::wstring_view by) {
-        if (std::exchange(suspended_, false))
-            record({L"resumed-by", by});
+    void refuse_mixing() const {
+        if (suspend_asked_ && level_set_) {
+            record({L"misuse", L"TrySuspend and MemoryUsageTargetLevel"});
+            ExitProcess(3);
+        }
     }
 
     HWND parent_;
     ComPtr<Settings> settings_;
-    BOOL controller_visible_ = TRUE;
-    BOOL suspended_ = FALSE;
+    COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL memory_level_ = COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL;
+    bool level_set_ = false;
+    bool suspend_asked_ = false;
     std::wstring source_ = L"about:blank";
     Handlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
     Handlers<ICoreWebView2NavigationStartingEventHandler> frame_navigation_starting_;
@@ -939,7 +930,6 @@ public:
     HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
         visible_ = visible;
         record({L"controller-visible", visible ? L"1" : L"0"});
-        view_->controller_visible(visible);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_Bounds(RECT* bounds) override {

@@ -57,15 +57,13 @@ public:
     Result<> set_focus() override;
     Result<> eval(std::string_view script) override;
     Result<> navigate(const url::Url& address) override;
-    Result<> sleep_when_hidden(std::chrono::seconds after) override;
 
     const WindowOptions& options() const { return options_; }
     bool visible() const { return visible_; }
     bool minimized() const { return minimized_; }
     // The address of the page the web view shows.
     const std::string& page() const { return page_; }
-    // "show", "hide", "unminimize", "set_focus", "eval <script>", "navigate <address>",
-    // "sleep_when_hidden <seconds>", in order.
+    // "show", "hide", "unminimize", "set_focus", "eval <script>", "navigate <address>", in order.
     const std::vector<std::string>& calls() const { return calls_; }
     void clear_calls() { calls_.clear(); }
 
