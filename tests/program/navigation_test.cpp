@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ namespace {
 
 using shell::Gesture;
 using shell::Initiator;
+using shell::UserAction;
 
 class NavigationTest : public ::testing::Test {
 protected:
@@ -22,14 +25,22 @@ protected:
     HandOffLimit limit;
     url::Origin home = url::origin_of(*url::parse("https://orenvaltis.com/?taviqapp"));
 
+    // Each a user's action of its own, unless `action` names one.
     bool navigates(std::string_view target, Gesture gesture = Gesture::User,
-                   Initiator initiator = Initiator::Page) {
+                   Initiator initiator = Initiator::Page, std::optional<UserAction> action = {}) {
         return decide_navigation(app, home, limit,
-                                 {.target = target, .gesture = gesture, .initiator = initiator});
+                                 {.target = target,
+                                  .gesture = gesture,
+                                  .initiator = initiator,
+                                  .action = action ? *action : fresh()});
     }
-    bool opens_window(std::string_view target, Gesture gesture = Gesture::User) {
-        return decide_new_window(app, limit, {.target = target, .gesture = gesture});
+    bool opens_window(std::string_view target, Gesture gesture = Gesture::User,
+                      std::optional<UserAction> action = {}) {
+        return decide_new_window(app, limit,
+                                 {.target = target, .gesture = gesture, .action = action ? *action : fresh()});
     }
+    UserAction fresh() { return UserAction{++actions}; }
+    std::uint64_t actions = 0;
     std::vector<std::string>& opened() { return app.open_with_system().opened; }
 };
 
@@ -147,31 +158,61 @@ TEST_F(NavigationTest, AFailingOpenerChangesNothing) {
     EXPECT_EQ(opened().size(), 2u);
 }
 
-TEST(HandOffLimit, AdmitsAShortBurstOfUnpromptedHandOffsAndEveryUsersOne) {
+TEST(HandOffLimit, AdmitsAShortBurstOfUnpromptedHandOffs) {
     using shell::Instant;
     struct Case {
         const char* name;
-        Gesture gesture;
         std::vector<Instant> unprompted;
         Instant now;
         bool allowed;
     };
     const Case cases[] = {
-        {"none before", Gesture::None, {}, Instant(0s), true},
-        {"one before", Gesture::None, {Instant(0s)}, Instant(1s), true},
-        {"two within the period", Gesture::None, {Instant(0s), Instant(1s)}, Instant(2s), false},
-        {"at once, two before", Gesture::None, {Instant(5s), Instant(5s)}, Instant(5s), false},
-        {"just within", Gesture::None, {Instant(0s), Instant(1s)}, Instant(10s) - 1ns, false},
-        {"the older one a period ago", Gesture::None, {Instant(0s), Instant(1s)}, Instant(10s), true},
-        {"in any order", Gesture::None, {Instant(9s), Instant(0s)}, Instant(10s), true},
-        {"both long ago", Gesture::None, {Instant(0s), Instant(1s)}, Instant(1h), true},
-        {"a clock read before them", Gesture::None, {Instant(20s), Instant(21s)}, Instant(10s), false},
-        {"a user's, two before", Gesture::User, {Instant(0s), Instant(1s)}, Instant(2s), true},
-        {"a user's, many before", Gesture::User, {Instant(0s), Instant(0s), Instant(0s)}, Instant(0s), true},
+        {"none before", {}, Instant(0s), true},
+        {"one before", {Instant(0s)}, Instant(1s), true},
+        {"two within the period", {Instant(0s), Instant(1s)}, Instant(2s), false},
+        {"at once, two before", {Instant(5s), Instant(5s)}, Instant(5s), false},
+        {"just within", {Instant(0s), Instant(1s)}, Instant(10s) - 1ns, false},
+        {"the older one a period ago", {Instant(0s), Instant(1s)}, Instant(10s), true},
+        {"in any order", {Instant(9s), Instant(0s)}, Instant(10s), true},
+        {"both long ago", {Instant(0s), Instant(1s)}, Instant(1h), true},
+        {"a clock read before them", {Instant(20s), Instant(21s)}, Instant(10s), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(may_hand_off(c.gesture, c.unprompted, c.now), c.allowed);
+        EXPECT_EQ(may_hand_off(c.unprompted, c.now), c.allowed);
+    }
+}
+
+// Requests in a row, all at one instant, and which of them may hand off: a user's action hands off
+// once as the user's, whatever came before; the rest of it meets the limit with the page's own.
+TEST(HandOffLimit, OneUsersActionHandsOffOnceAsTheUsers) {
+    struct Request {
+        Gesture gesture;
+        std::uint64_t action;
+    };
+    constexpr Request page{Gesture::None, 0};
+    const auto user = [](std::uint64_t action) { return Request{Gesture::User, action}; };
+    struct Case {
+        const char* name;
+        std::vector<Request> requests;
+        std::vector<bool> admitted;
+    };
+    const Case cases[] = {
+        {"one action, five requests", {user(1), user(1), user(1), user(1), user(1)}, {1, 1, 1, 0, 0}},
+        {"five actions", {user(1), user(2), user(3), user(4), user(5)}, {1, 1, 1, 1, 1}},
+        {"a user's after the page's burst", {page, page, user(1), user(2), page}, {1, 1, 1, 1, 0}},
+        {"the rest of an action after the page's burst", {page, page, user(1), user(1)}, {1, 1, 1, 0}},
+        {"the page's after an action's rest", {user(1), user(1), user(1), page}, {1, 1, 1, 0}},
+        {"an earlier action's late request", {user(2), user(1), user(1), user(1)}, {1, 1, 1, 0}},
+        {"the first action of all numbered zero", {user(0), user(0), user(1)}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandOffLimit limit;
+        std::vector<bool> admitted;
+        for (const Request& request : c.requests)
+            admitted.push_back(limit.admit(request.gesture, UserAction{request.action}, shell::Instant(5s)));
+        EXPECT_EQ(admitted, c.admitted);
     }
 }
 
@@ -195,6 +236,19 @@ TEST_F(NavigationTest, APageOpensTheBrowserByItselfOnlyInAShortBurst) {
     EXPECT_FALSE(navigates("https://example.com/again", Gesture::None));
     EXPECT_FALSE(navigates("https://example.com/third", Gesture::None));
     EXPECT_EQ(opened(), (std::vector<std::string>{"https://example.com/later", "https://example.com/again"}));
+}
+
+TEST_F(NavigationTest, OneClickOpensTheBrowserOnceAsTheUsersAndTheRestOnlyInTheBurst) {
+    // A handler that opens a hundred windows, and one that follows ten outside links.
+    const UserAction click = fresh();
+    for (int i = 0; i < 100; ++i)
+        EXPECT_FALSE(opens_window("https://example.com/popup" + std::to_string(i), Gesture::User, click));
+    const UserAction next = fresh();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(
+            navigates("https://example.com/link" + std::to_string(i), Gesture::User, Initiator::Page, next));
+    EXPECT_EQ(opened(), (std::vector<std::string>{"https://example.com/popup0", "https://example.com/popup1",
+                                                  "https://example.com/popup2", "https://example.com/link0"}));
 }
 
 TEST(MainWindowNavigation, TheWindowStaysWhereItWasWhenALinkLeavesTheSite) {

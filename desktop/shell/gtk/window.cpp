@@ -50,8 +50,10 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     zoom_ = std::make_unique<ZoomState>(view, services_.data_folder + "/zoom.ini");
     find_bar_ = std::make_unique<FindBar>(view);
     shortcuts_ = std::make_unique<Shortcuts>(window, view, *zoom_, *find_bar_);
-    context_menu_ = std::make_unique<ContextMenu>(
-        view, [this](const std::string& address) { new_window_requested(address.c_str(), Gesture::User); });
+    user_actions_ = std::make_unique<UserActions>(GTK_WIDGET(window));
+    context_menu_ = std::make_unique<ContextMenu>(view, [this](const std::string& address) {
+        new_window_requested(address.c_str(), Gesture::User, user_actions_->begin());
+    });
     // A screen reader names the page after the window; WebKit exports nothing of its own for it.
     set_accessible_name(GTK_WIDGET(view), options_.title);
     gtk_window_set_child(window, focus_ring_new(find_bar_->widget(), GTK_WIDGET(view), downloads_->bar()));
@@ -161,12 +163,14 @@ gboolean WebWindow::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* 
     auto* window = static_cast<WebWindow*>(self);
     bool allowed = true;
     switch (type) {
-        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-            allowed = window->moves_.navigation_action(
-                navigation_facts(webkit_navigation_policy_decision_get_navigation_action(
-                                     WEBKIT_NAVIGATION_POLICY_DECISION(decision)),
-                                 view, window->services_.own_load_token));
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+            auto facts = navigation_facts(webkit_navigation_policy_decision_get_navigation_action(
+                                              WEBKIT_NAVIGATION_POLICY_DECISION(decision)),
+                                          view, window->services_.own_load_token);
+            facts.action = window->user_actions_->latest();
+            allowed = window->moves_.navigation_action(facts);
             break;
+        }
         case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
             window->new_window_requested(webkit_navigation_policy_decision_get_navigation_action(
                 WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
@@ -230,12 +234,13 @@ gboolean WebWindow::on_show_notification(WebKitWebView* view, WebKitNotification
 
 void WebWindow::new_window_requested(WebKitNavigationAction* action) {
     new_window_requested(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)),
-                         gesture_of(action));
+                         gesture_of(action), user_actions_->latest());
 }
 
-void WebWindow::new_window_requested(const char* address, Gesture gesture) {
+void WebWindow::new_window_requested(const char* address, Gesture gesture, UserAction user_action) {
     if (options_.on_new_window)
-        options_.on_new_window({.target = address != nullptr ? address : "", .gesture = gesture});
+        options_.on_new_window(
+            {.target = address != nullptr ? address : "", .gesture = gesture, .action = user_action});
 }
 
 }  // namespace taviq::shell::gtk

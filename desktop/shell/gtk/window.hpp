@@ -20,6 +20,7 @@
 #include "gtk/frame_gate/page_moves.hpp"
 #include "gtk/gobject.hpp"
 #include "gtk/page_recovery.hpp"
+#include "gtk/user_actions.hpp"
 #include "taviq/shell/window.hpp"
 
 namespace taviq::shell::gtk {
@@ -76,7 +77,7 @@ private:
     static gboolean on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self);
     void new_window_requested(WebKitNavigationAction* action);
     // The context menu's entry, which the user chose, comes with the address alone.
-    void new_window_requested(const char* address, Gesture gesture);
+    void new_window_requested(const char* address, Gesture gesture, UserAction user_action);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     void load(const std::string& address);
 
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<ContextMenu> context_menu_;
     PageMoves moves_;
     std::unique_ptr<MoveWatcher> move_watcher_;
+    std::unique_ptr<UserActions> user_actions_;
     SignalConnection realize_;
     SignalConnection close_request_;
     SignalConnection decide_policy_;

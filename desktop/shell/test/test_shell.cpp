@@ -74,17 +74,23 @@ Result<> TestWindow::navigate(const url::Url& address) {
     return result;
 }
 
-bool TestWindow::page_navigates(std::string_view address, Gesture gesture, Initiator initiator) {
-    const bool allowed =
-        !options_.on_navigation ||
-        options_.on_navigation({.target = address, .gesture = gesture, .initiator = initiator});
+bool TestWindow::page_navigates(std::string_view address, Gesture gesture, Initiator initiator,
+                                std::optional<UserAction> action) {
+    const bool allowed = !options_.on_navigation ||
+                         options_.on_navigation({.target = address,
+                                                 .gesture = gesture,
+                                                 .initiator = initiator,
+                                                 .action = action ? *action : UserAction{++actions_}});
     if (allowed)
         page_ = address;
     return allowed;
 }
 
-bool TestWindow::page_opens_window(std::string_view address, Gesture gesture) {
-    return options_.on_new_window && options_.on_new_window({.target = address, .gesture = gesture});
+bool TestWindow::page_opens_window(std::string_view address, Gesture gesture,
+                                   std::optional<UserAction> action) {
+    return options_.on_new_window &&
+           options_.on_new_window(
+               {.target = address, .gesture = gesture, .action = action ? *action : UserAction{++actions_}});
 }
 
 // ---- Menus, opener

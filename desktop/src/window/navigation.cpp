@@ -4,8 +4,9 @@ namespace taviq {
 namespace {
 
 // The opener gets the address exactly as the parser serialises it; a failure changes nothing.
-void hand_off(shell::App& app, HandOffLimit& limit, shell::Gesture gesture, const url::Url& target) {
-    if (limit.admit(gesture, app.system().now()))
+void hand_off(shell::App& app, HandOffLimit& limit, shell::Gesture gesture, shell::UserAction action,
+              const url::Url& target) {
+    if (limit.admit(gesture, action, app.system().now()))
         (void)app.opener().open(target.href());
 }
 
@@ -35,7 +36,7 @@ bool decide_navigation(shell::App& app, const url::Origin& home_origin, HandOffL
         case Verdict::Stay:
             return true;
         case Verdict::Browser:
-            hand_off(app, limit, navigation.gesture, *target);
+            hand_off(app, limit, navigation.gesture, navigation.action, *target);
             return false;
         case Verdict::Nowhere:
             return false;
@@ -46,7 +47,7 @@ bool decide_navigation(shell::App& app, const url::Origin& home_origin, HandOffL
 bool decide_new_window(shell::App& app, HandOffLimit& limit, const shell::NewWindowRequest& request) {
     const auto target = url::parse(request.target);
     if (target && new_window_verdict(*target) == Verdict::Browser)
-        hand_off(app, limit, request.gesture, *target);
+        hand_off(app, limit, request.gesture, request.action, *target);
     return false;
 }
 

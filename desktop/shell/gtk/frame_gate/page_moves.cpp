@@ -18,7 +18,10 @@ bool followed(Gesture click, Gesture action) {
 }  // namespace
 
 bool PageMoves::decide(const std::string& address, LoadStarter starter) const {
-    return !decide_ || decide_({.target = address, .gesture = starter.gesture, .initiator = starter.initiator});
+    return !decide_ || decide_({.target = address,
+                                .gesture = starter.gesture,
+                                .initiator = starter.initiator,
+                                .action = starter.action});
 }
 
 LoadStarter PageMoves::starter_in_table(const std::string& address) const {
@@ -52,7 +55,7 @@ bool PageMoves::navigation_action(const NavigationFacts& facts) {
     // The program refuses an address it cannot read, whoever's load it is.
     if (!facts.readable)
         return decide(facts.address, {});
-    LoadStarter starter{facts.gesture, facts.referer};
+    LoadStarter starter{facts.gesture, facts.referer, facts.action};
     if (facts.step == frames::Step::Redirect) {
         // The view's address has moved on to the redirect's, so its Referer tells nothing; a frame's
         // redirect is that frame's and decides nothing of the page.

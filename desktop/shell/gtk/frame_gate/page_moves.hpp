@@ -15,6 +15,7 @@ namespace taviq::shell::gtk {
 struct LoadStarter {
     Gesture gesture = Gesture::None;
     Initiator initiator = Initiator::Page;
+    UserAction action{};  // with a user's gesture only
 };
 
 // What the engine's navigation action tells of a load; WebKitGTK does not say which frame it is for.
@@ -28,6 +29,7 @@ struct NavigationFacts {
     bool program_mark = false;  // the request carries the mark of the program's own loads
     Gesture gesture = Gesture::None;
     Initiator referer = Initiator::Page;  // as the request's Referer tells
+    UserAction action{};                  // the user's latest action, with a user's gesture
 };
 
 // Whether a load is the window's page's own move and who started it, told at four moments: the

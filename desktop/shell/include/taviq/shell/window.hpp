@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ struct LogicalSize {
 // Whether a user's click or key started a load or a request for a new window.
 enum class Gesture { None, User };
 
+// Which of the user's actions (a click, a key) a load or a request under a user's gesture belongs to,
+// as far as the backend can tell: every request of one action carries the same value, and a later
+// action a greater one. The engine marks everything a page's handler does as the user's: this is how
+// the program tells one action that opens a hundred windows from a hundred clicks.
+enum class UserAction : std::uint64_t {};
+
 // Who asked for a move of the window's page, as far as the web view can tell: an engine that
 // refuses such moves by frames of another origin on its own reports them all as the page's.
 enum class Initiator { Page, FrameOfAnotherOrigin };
@@ -30,11 +37,13 @@ struct Navigation {
     std::string_view target;
     Gesture gesture = Gesture::None;
     Initiator initiator = Initiator::Page;
+    UserAction action{};  // with a user's gesture only
 };
 
 struct NewWindowRequest {
     std::string_view target;
     Gesture gesture = Gesture::None;
+    UserAction action{};  // with a user's gesture only
 };
 
 // Decides whether the window's own page may load an address; false cancels the load.

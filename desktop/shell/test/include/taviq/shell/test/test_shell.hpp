@@ -69,10 +69,12 @@ public:
 
     // What the page does: a navigation of the window's own page (a link, a form, a script), or a
     // request for a new window, with the address as the engine reports it. Answers whether the
-    // load proceeds. By default a user's action in the page itself.
+    // load proceeds. By default a user's action in the page itself, each call an action of its own
+    // unless `action` names one.
     bool page_navigates(std::string_view address, Gesture gesture = Gesture::User,
-                        Initiator initiator = Initiator::Page);
-    bool page_opens_window(std::string_view address, Gesture gesture = Gesture::User);
+                        Initiator initiator = Initiator::Page, std::optional<UserAction> action = {});
+    bool page_opens_window(std::string_view address, Gesture gesture = Gesture::User,
+                           std::optional<UserAction> action = {});
     void minimize() { minimized_ = true; }
 
     std::set<std::string> failing;
@@ -85,6 +87,7 @@ private:
     bool minimized_ = false;
     std::string page_;
     std::vector<std::string> calls_;
+    std::uint64_t actions_ = 0;  // the user's actions so far
 };
 
 class TestOpener final : public Opener {
