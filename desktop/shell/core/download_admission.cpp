@@ -2,14 +2,16 @@
 
 namespace taviq::shell {
 
-DownloadStep decide_download(Gesture gesture, Initiator initiator, const PageDownloads& page) {
-    if (gesture == Gesture::User)
+DownloadStep decide_download(Gesture gesture, UserAction action, Initiator initiator,
+                             const PageDownloads& page) {
+    const bool user = gesture == Gesture::User;
+    if (user && (!page.saved_for || action > *page.saved_for))
         return DownloadStep::Save;
-    if (initiator == Initiator::FrameOfAnotherOrigin)
+    if (!user && initiator == Initiator::FrameOfAnotherOrigin)
         return DownloadStep::Refuse;
     if (page.answer)
         return *page.answer == DownloadAnswer::Allow ? DownloadStep::Save : DownloadStep::Refuse;
-    return page.unasked == 0 ? DownloadStep::Save : DownloadStep::Ask;
+    return !user && page.unasked == 0 ? DownloadStep::Save : DownloadStep::Ask;
 }
 
 std::string several_downloads_question(std::string_view host) {

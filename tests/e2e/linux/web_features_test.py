@@ -171,6 +171,23 @@ class DownloadTest(WebFeatureTest):
         self.quit(process, item)
 
 
+    def test_one_click_saves_one_file_and_asks_about_the_rest(self):
+        # A frame of another origin fills the page; its click starts three hundred hidden downloads.
+        process, item, window = self.open_page("/flood/")
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("flood")), "the frame did not load")
+        self.session.x("xdotool", "windowactivate", "--sync", str(window))
+        self.session.x("xdotool", "mousemove", "--window", str(window), "300", "200", "click", "1")
+        self.assertTrue(wait_until(lambda: os.path.exists(os.path.join(self.folder, "report.txt"))), self.saved())
+        prompt = self.session.mapped_window("Downloads")
+        self.assertIsNotNone(prompt, "no prompt")
+        self.keys(prompt, "Return")  # Deny
+        self.assertTrue(wait_until(lambda: self.session.mapped_window("Downloads", timeout=0) is None))
+        time.sleep(3)  # what the denied downloads would have written
+        self.assertEqual(self.saved(), ["report.txt"])
+        self.assertEqual(self.summaries(), ["Download finished"])
+        self.quit(process, item)
+
+
 class PermissionTest(WebFeatureTest):
     PROMPT = "Permission"
     accessibility = True

@@ -1,5 +1,6 @@
 #include "gtk/features/download_transfers.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -72,9 +73,12 @@ void DownloadTransfers::on_started(WebKitNetworkSession*, WebKitDownload* downlo
     Transfer* raw = transfer.get();
     const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
     if (const auto starter = transfers.starter_of_(uri != nullptr ? uri : "")) {
-        raw->admission = decide_download(starter->gesture, starter->initiator, transfers.page_);
+        PageDownloads& page = transfers.page_;
+        raw->admission = decide_download(starter->gesture, starter->action, starter->initiator, page);
         if (starter->gesture == Gesture::None && raw->admission != DownloadStep::Refuse)
-            ++transfers.page_.unasked;
+            ++page.unasked;
+        if (starter->gesture == Gesture::User && raw->admission == DownloadStep::Save)
+            page.saved_for = std::max(page.saved_for.value_or(starter->action), starter->action);
     }
     raw->decide_destination = SignalConnection(download, "decide-destination", &on_decide_destination, raw);
     raw->progress_changed = SignalConnection(download, "notify::estimated-progress", &on_progress, raw);
@@ -92,7 +96,7 @@ void DownloadTransfers::on_load_changed(WebKitWebView*, WebKitLoadEvent event, g
         return;
     if (transfers.asking_)
         transfers.answered(std::nullopt);
-    transfers.page_ = {};
+    transfers.page_ = {.unasked = 0, .answer = std::nullopt, .saved_for = transfers.page_.saved_for};
 }
 
 void DownloadTransfers::ask() {
