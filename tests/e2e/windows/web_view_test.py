@@ -161,6 +161,24 @@ def test_a_page_hands_addresses_to_the_browser_by_itself_only_in_a_short_burst()
                                       "https://other.test/later")], opened)
 
 
+def test_one_users_action_hands_off_once_and_the_rest_in_the_burst():
+    with Wine() as wine:
+        stand_in, _ = start(wine)
+        # One click whose handler asks for a hundred windows: the first is the user's, the next two the
+        # page's burst.
+        begin = stand_in.command("new-windows 100 https://other.test/popup")
+        asked = wine.until(lambda: [e for e in stand_in.journal.lines()[begin:] if e[0] == "new-window"][99:],
+                           timeout=20, what="a hundred new windows")
+        assert asked == [["new-window", "https://other.test/popup99", "handled"]], asked
+        opened = ["https://other.test/popup0", "https://other.test/popup1", "https://other.test/popup2"]
+        wine.until(lambda: len(stand_in.opened()) >= len(opened), timeout=20, what=f"{opened} opened")
+        time.sleep(2)
+        assert stand_in.opened() == opened, stand_in.opened()
+        # The next click is the user's again, the burst used up or not; the page's own is not.
+        answer_each(wine, stand_in, [("new-window https://other.test/next", "handled", "https://other.test/next"),
+                                     ("script-new-window https://other.test/script", "handled", None)], opened)
+
+
 def test_stale_page_is_reloaded_before_the_window_shows():
     with Wine() as wine:
         stand_in, _ = start(wine, stale_seconds=1)
@@ -420,7 +438,7 @@ def test_a_failed_creation_ends_the_start_up_at_once_unless_the_profile_is_busy(
 
 TESTS = [test_first_navigation_profile_and_browser_arguments, test_navigation_policy,
          test_a_page_hands_addresses_to_the_browser_by_itself_only_in_a_short_burst,
-         test_stale_page_is_reloaded_before_the_window_shows,
+         test_one_users_action_hands_off_once_and_the_rest_in_the_burst, test_stale_page_is_reloaded_before_the_window_shows,
          test_page_commands_navigate_on_the_home_host_without_a_reload,
          test_the_web_view_is_told_when_it_is_out_of_sight_and_a_hidden_page_keeps_running,
          test_a_runtime_without_a_memory_target_is_only_told_of_the_sight,

@@ -19,6 +19,7 @@
 #include "win32/webview2/page_recovery.hpp"
 #include "win32/webview2/runtime_discovery.hpp"
 #include "win32/webview2/runtime_missing_dialog.hpp"
+#include "win32/webview2/user_actions.hpp"
 #include "win32/wide_text.hpp"
 
 namespace taviq::shell::win32 {
@@ -203,7 +204,8 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
                 return S_OK;
             // Chromium itself refuses a frame of another origin moving the page without a gesture.
             const std::string text = reported_text(args);
-            if (!view->hooks.on_navigation({.target = text, .gesture = reported_gesture(args)})) {
+            if (!view->hooks.on_navigation(
+                    {.target = text, .gesture = reported_gesture(args), .action = latest_user_action()})) {
                 args->put_Cancel(TRUE);
                 return S_OK;
             }
@@ -214,20 +216,21 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
     if (FAILED(result))
         return result;
 
-    result = subscribe(core, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
-                       state->new_window_requested,
-                       [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-                           if (!args)
-                               return S_OK;
-                           // Always handled, so the runtime never opens a window of its own.
-                           args->put_Handled(TRUE);
-                           const auto view = weak.lock();
-                           if (!view || !view->hooks.on_new_window)
-                               return S_OK;
-                           const std::string target = reported_text(args);
-                           view->hooks.on_new_window({.target = target, .gesture = reported_gesture(args)});
-                           return S_OK;
-                       });
+    result = subscribe(
+        core, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
+        state->new_window_requested, [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            if (!args)
+                return S_OK;
+            // Always handled, so the runtime never opens a window of its own.
+            args->put_Handled(TRUE);
+            const auto view = weak.lock();
+            if (!view || !view->hooks.on_new_window)
+                return S_OK;
+            const std::string target = reported_text(args);
+            view->hooks.on_new_window(
+                {.target = target, .gesture = reported_gesture(args), .action = latest_user_action()});
+            return S_OK;
+        });
     if (FAILED(result))
         return result;
 

@@ -42,8 +42,10 @@
 //   misuse WHAT (the program called what the runtime's documentation forbids; the stand-in ends)
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
-// user's click), script-navigation-starting URI, script-new-window URI (a page's script: the args
-// say IsUserInitiated FALSE; journalled under these names), resource URI, complete-controller,
+// user's click: new input in the session, which tells one click from the next, then the event),
+// new-windows N URI (one user's click whose handler asks for N windows, URI0 to URI<N-1>, journalled
+// as new-window each), script-navigation-starting URI, script-new-window URI (a page's script: the
+// args say IsUserInitiated FALSE; journalled under these names), resource URI, complete-controller,
 // process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number), dev-tools (the user's F12 or
 // the context menu's Inspect, which open the developer tools while the settings allow them). A
 // program's own Navigate, NavigateToString and Reload raise NavigationStarting as the runtime does,
@@ -1018,6 +1020,22 @@ public:
     }
 };
 
+// A user's click as the session sees it: input after any before it (a pointer's move by nothing).
+void user_input() {
+    LASTINPUTINFO before{.cbSize = sizeof(before), .dwTime = 0};
+    GetLastInputInfo(&before);
+    LASTINPUTINFO after = before;
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    for (int tries = 0; tries < 100 && after.dwTime == before.dwTime; ++tries) {
+        if (tries > 0)
+            Sleep(1);  // the tick the input is stamped with may not have moved yet
+        SendInput(1, &move, sizeof(move));
+        GetLastInputInfo(&after);
+    }
+}
+
 void run_command(const std::wstring& line) {
     const auto space = line.find(L' ');
     const std::wstring command = line.substr(0, space);
@@ -1029,11 +1047,24 @@ void run_command(const std::wstring& line) {
     } else if (!view) {
         record({L"command-without-view", line});
     } else if (command == L"navigation-starting" || command == L"script-navigation-starting") {
-        view->start_navigation(argument, command == L"navigation-starting", command);
+        const bool user = command == L"navigation-starting";
+        if (user)
+            user_input();
+        view->start_navigation(argument, user, command);
     } else if (command == L"frame-navigation-starting") {
         view->start_frame_navigation(argument);
     } else if (command == L"new-window" || command == L"script-new-window") {
-        view->request_new_window(argument, command == L"new-window", command);
+        const bool user = command == L"new-window";
+        if (user)
+            user_input();
+        view->request_new_window(argument, user, command);
+    } else if (command == L"new-windows") {
+        const auto gap = argument.find(L' ');
+        const int count = _wtoi(argument.substr(0, gap).c_str());
+        const std::wstring uri = gap == std::wstring::npos ? L"" : argument.substr(gap + 1);
+        user_input();
+        for (int i = 0; i < count; ++i)
+            view->request_new_window(uri + std::to_wstring(i), TRUE, L"new-window");
     } else if (command == L"resource") {
         view->request_resource(argument);
     } else if (command == L"process-failed") {
