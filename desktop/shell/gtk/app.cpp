@@ -182,13 +182,12 @@ void GtkShellApp::exit(int status) {
 
 Result<> GtkShellApp::restart() {
     const auto arguments = std::span(parts_.raw_arguments).subspan(parts_.raw_arguments.empty() ? 0 : 1);
-    // The new copy chooses its own rendering path, from the user's environment. It waits for the
-    // application id, which goes only once the new copy exists: a copy that cannot start another
-    // runs on with its id and its tray icon.
-    if (auto started =
-            start_again(parts_.executable, arguments, variable_names(parts_.rendering.environment()));
-        !started)
-        return started;
+    // The new copy chooses its own rendering path, from the user's environment. It exists before this
+    // one lets anything go, so that a copy that cannot start another runs on with its id and its tray
+    // icon; it starts up only once the id is gone, so that it never hands over to this one.
+    auto copy = start_again(parts_.executable, arguments, variable_names(parts_.rendering.environment()));
+    if (!copy)
+        return pass_up(copy);
     if (parts_.bus) {
         const char* id = g_application_get_application_id(G_APPLICATION(parts_.application.get()));
         const GVariantPtr reply(g_dbus_connection_call_sync(
@@ -197,6 +196,7 @@ Result<> GtkShellApp::restart() {
     }
     if (tray_)
         tray_->withdraw();
+    copy->open();
     exit(0);
     return {};
 }

@@ -20,9 +20,6 @@ namespace taviq::shell::gtk {
 
 namespace {
 
-// As long as the copy that restarted this one may take to give its application id up.
-constexpr std::chrono::milliseconds restart_wait{10'000};
-
 Result<std::string> executable_path() {
     GError* raw = nullptr;
     GCharPtr path(g_file_read_link("/proc/self/exe", &raw));
@@ -36,13 +33,12 @@ Result<std::string> executable_path() {
 }  // namespace
 
 // GTK and WebKit read their rendering path from the environment, so it is chosen here, while this is
-// still the only thread; the restart mark leaves the environment here too.
+// still the only thread.
 GtkPlatform::GtkPlatform(int argc, char** argv)
     : argc_(argc),
       argv_(argv),
       system_(argc, argv),
-      rendering_(decide_rendering_path(gather_graphics_facts())),
-      started_by_restart_(started_by_restart()) {
+      rendering_(decide_rendering_path(gather_graphics_facts())) {
     for (const auto& [name, value] : rendering_.environment())
         g_setenv(name.c_str(), value.c_str(), TRUE);
 }
@@ -93,9 +89,6 @@ Result<std::unique_ptr<App>> GtkPlatform::build(Builder builder, Context context
     // as a lone copy without a tray.
     auto bus = GObjectPtr<GDBusConnection>(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     const bool unique = add_ons.single_instance != nullptr && bus;
-    // A copy started by a restart would otherwise hand over to the copy that is just giving way.
-    if (started_by_restart_ && unique)
-        wait_until_name_is_free(bus.get(), context.identifier.c_str(), restart_wait);
     if (unique && hand_over_to_running_copy(bus.get(), context.identifier, argv_) == RunningCopy::Present) {
         // A second copy: its command line and working directory went to the running copy's
         // command-line handler, and this process ends without a window of its own.

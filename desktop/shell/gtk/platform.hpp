@@ -23,7 +23,6 @@ private:
     char** argv_;
     ProcessSystem system_;
     RenderingPath rendering_;
-    bool started_by_restart_;
 };
 
 }  // namespace taviq::shell::gtk

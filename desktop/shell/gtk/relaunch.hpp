@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gio/gio.h>
+#include <sys/types.h>
 
-#include <chrono>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,20 +10,28 @@
 
 namespace taviq::shell::gtk {
 
+// A new copy of the program held at a gate between the start of its process and its start-up: it
+// runs this executable once the gate opens, or once this process ends, and never if it is let go of
+// unopened.
+class GatedCopy {
+public:
+    GatedCopy(pid_t process, int gate) : process_(process), gate_(gate) {}
+    GatedCopy(GatedCopy&& other) noexcept;
+    GatedCopy& operator=(GatedCopy&&) = delete;
+    ~GatedCopy();
+
+    void open();
+
+private:
+    pid_t process_;
+    int gate_;  // the write end of the pipe the copy waits on; -1 once opened
+};
+
 // Starts this process's executable again, with `program_path` as its program path and `arguments`
-// after it, and this process's environment without the variables `dropped`, marked as started by a
-// restart (see started_by_restart). Nothing of this process changes, so a failure leaves it as it
-// was.
-Result<> start_again(std::string program_path, std::span<const std::string> arguments,
-                     const std::vector<std::string>& dropped);
-
-// Whether this process was started by start_again. The mark is taken out of the environment, so
-// that nothing this process starts inherits it; only the first call answers true. It changes the
-// environment, so it is called while the process has one thread.
-bool started_by_restart();
-
-// Waits until nobody owns `name` on `bus`, at most `limit`: the copy that restarted this one gives
-// its name up only once this one exists.
-void wait_until_name_is_free(GDBusConnection* bus, const char* name, std::chrono::milliseconds limit);
+// after it, and this process's environment without the variables `dropped`, held at its gate: a
+// restart lets it go on only once this copy has given up its claim, so that it never meets it.
+// Nothing of this process changes, so a failure leaves it as it was.
+Result<GatedCopy> start_again(const std::string& program_path, std::span<const std::string> arguments,
+                              const std::vector<std::string>& dropped);
 
 }  // namespace taviq::shell::gtk

@@ -110,11 +110,14 @@ void Win32App::clean_up() {
 
 Result<> Win32App::restart() {
     const auto& arguments = system_.wide_arguments();
-    // The new copy waits for this one's claim, which goes only once the new copy exists: a copy
-    // that cannot start another runs on with its claim and its tray icon.
-    if (auto started = start_again(std::span(arguments).subspan(arguments.empty() ? 0 : 1)); !started)
-        return started;
+    // The new copy exists before this one lets anything go, so that a copy that cannot start another
+    // runs on with its claim and its tray icon; it runs only once the claim is gone, so that it never
+    // hands over to this one.
+    auto copy = start_again(std::span(arguments).subspan(arguments.empty() ? 0 : 1));
+    if (!copy)
+        return pass_up(copy);
     clean_up();
+    copy->resume();
     ExitProcess(0);
 }
 

@@ -7,11 +7,6 @@
 #include "win32/system_error.hpp"
 
 namespace taviq::shell::win32 {
-namespace {
-
-constexpr wchar_t restart_mark[] = L"TAVIQ_STARTED_BY_RESTART";
-
-}  // namespace
 
 // The rules CommandLineToArgvW reads: backslashes are literal unless they precede a quotation
 // mark, where each pair stands for one backslash and an odd one escapes the mark.
@@ -36,7 +31,20 @@ std::wstring quote_argument(std::wstring_view argument) {
     return quoted;
 }
 
-Result<> start_again(std::span<const std::wstring> arguments) {
+SuspendedCopy::~SuspendedCopy() {
+    if (process_)
+        TerminateProcess(process_.get(), 1);
+}
+
+bool SuspendedCopy::resume() {
+    if (ResumeThread(thread_.get()) == static_cast<DWORD>(-1))
+        return false;
+    process_.reset();
+    thread_.reset();
+    return true;
+}
+
+Result<SuspendedCopy> start_again(std::span<const std::wstring> arguments) {
     auto path = executable_path();
     if (!path)
         return pass_up(path);
@@ -48,24 +56,10 @@ Result<> start_again(std::span<const std::wstring> arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    // The new copy inherits the mark; this one ends soon after, or takes it back.
-    SetEnvironmentVariableW(restart_mark, L"1");
-    if (!CreateProcessW(path->c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        auto failed = system_error("could not start the program again");
-        SetEnvironmentVariableW(restart_mark, nullptr);
-        return std::unexpected(std::move(failed));
-    }
-    const KernelHandle process_handle(process.hProcess);
-    const KernelHandle thread_handle(process.hThread);
-    return {};
-}
-
-bool started_by_restart() {
-    if (GetEnvironmentVariableW(restart_mark, nullptr, 0) == 0)
-        return false;
-    SetEnvironmentVariableW(restart_mark, nullptr);
-    return true;
+    if (!CreateProcessW(path->c_str(), command_line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process))
+        return std::unexpected(system_error("could not start the program again"));
+    return SuspendedCopy(KernelHandle(process.hProcess), KernelHandle(process.hThread));
 }
 
 }  // namespace taviq::shell::win32

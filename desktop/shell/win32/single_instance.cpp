@@ -6,7 +6,6 @@
 
 #include "taviq/shell/app.hpp"
 #include "taviq/shell/second_copy_message.hpp"
-#include "win32/relaunch.hpp"
 #include "win32/wide_text.hpp"
 #include "win32/window_class.hpp"
 
@@ -16,7 +15,6 @@ namespace {
 constexpr int looks = 40;
 constexpr DWORD look_interval_ms = 25;
 constexpr UINT send_timeout_ms = 10'000;
-constexpr DWORD restart_wait_ms = 10'000;
 
 std::wstring wide(const std::u16string& text) {
     return {text.begin(), text.end()};
@@ -112,12 +110,12 @@ std::wstring current_directory() {
     ExitProcess(0);
 }
 
-// The copy that restarted this one gives its claim up once this one exists, and any process may
-// hold the mutex open meanwhile: so whether it is owned decides, for a while, not whether it exists.
-bool takes_over(HANDLE mutex) {
+// Any process may hold the mutex open without owning it, and a copy that ended without letting it go
+// leaves it abandoned: the claim is owning it, not its existence.
+bool owned_by_none(HANDLE mutex) {
     if (mutex == nullptr)
         return false;
-    const DWORD waited = WaitForSingleObject(mutex, restart_wait_ms);
+    const DWORD waited = WaitForSingleObject(mutex, 0);
     return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
@@ -135,9 +133,8 @@ SingleInstanceClaim claim_single_instance(std::string_view identifier, App& app,
                                           const std::vector<std::wstring>& arguments) {
     const SecondCopyNames names = second_copy_names(identifier);
     const std::wstring mutex_name = wide(names.mutex);
-    const bool restarted = started_by_restart();
     KernelHandle mutex(CreateMutexW(nullptr, TRUE, mutex_name.c_str()));
-    if (GetLastError() == ERROR_ALREADY_EXISTS && !(restarted && takes_over(mutex.get())))
+    if (GetLastError() == ERROR_ALREADY_EXISTS && !owned_by_none(mutex.get()))
         give_way(names, std::move(mutex), arguments);
 
     const std::wstring window_class = wide(names.window_class);

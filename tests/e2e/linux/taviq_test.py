@@ -375,36 +375,28 @@ class TrayTest(ProgramTest):
         self.assertEqual(arguments, [b"--hidden", b"--extra"])
         self.assertEqual(harness.program_processes(PROGRAM, self.session), [pid])
         self.assertTrue(self.site.wait_for(lambda: self.site.requests("/?taviqapp") == 2))
-        # The new copy takes the restart's mark out of its environment before it starts anything.
-        helpers = harness.descendants(pid)[1:]
-        self.assertNotEqual(helpers, [])
-        for helper in helpers:
-            self.assertNotIn("TAVIQ_STARTED_BY_RESTART", harness.environment_of(helper))
         self.session.click_menu(new_item, "quit")
         self.assertTrue(wait_until(lambda: harness.program_processes(PROGRAM, self.session) == []))
 
-    def test_a_copy_started_by_a_restart_waits_for_the_running_copy_to_give_way(self):
-        marked = {"TAVIQ_STARTED_BY_RESTART": "1"}
-        process, item = self.started("--hidden")
-        with self.subTest("a running copy that stays is handed over to, after a while"):
-            new = self.start(env=marked)
-            self.assertTrue(wait_until(lambda: self.session.on_bus(new.pid)))
-            self.assertIsNone(self.session.mapped_window(TITLE, timeout=1))
-            self.assertEqual(new.wait(45), 0)
-            window = self.session.mapped_window(TITLE)
-            self.assertIn(window, self.session.windows(TITLE, pid=process.pid))
-            self.session.close_window(window)
-            self.assertTrue(wait_until(lambda: self.session.mapped_window(TITLE, timeout=0) is None))
-        with self.subTest("a running copy that ends leaves its place to the waiting one"):
-            new = self.start(env=marked)
-            self.assertTrue(wait_until(lambda: self.session.on_bus(new.pid)))
-            self.quit(process, item)
-            new_item = self.session.registered_item()
-            self.assertIsNotNone(new_item)
-            self.assertEqual(int(new_item.split("-")[1]), new.pid)
-            self.assertIn(self.session.mapped_window(TITLE), self.session.windows(TITLE, pid=new.pid))
-            self.assertEqual(harness.program_processes(PROGRAM, self.session), [new.pid])
-            self.quit(new, new_item)
+    def test_restart_with_an_old_copy_slow_to_let_go_leaves_one_copy(self):
+        # The old copy takes twelve seconds to go on once it has started the new one.
+        marker = os.path.join(self.session.dir, "slow-fork")
+        process, item = self.started("--hidden", env={"LD_PRELOAD": os.environ["TAVIQ_SLOW_FORK"],
+                                                      "TAVIQ_SLOW_FORK_MARKER": marker})
+        open(marker, "w").close()
+        self.session.click_menu(item, "restart")
+        self.assertTrue(wait_until(lambda: not os.path.exists(marker)), "the old copy started nothing")
+        self.assertEqual(process.wait(60), 0)
+        new_item = self.session.registered_item(timeout=60)
+        self.assertIsNotNone(new_item)
+        pid = int(new_item.split("-")[1])
+        self.addCleanup(lambda: harness.kill(pid))
+        self.assertTrue(self.site.wait_for(lambda: self.site.requests("/?taviqapp") == 2))
+        time.sleep(2)
+        self.assertEqual(harness.program_processes(PROGRAM, self.session), [pid])
+        self.assertEqual(self.session.tray_items(), [new_item])
+        self.session.click_menu(new_item, "quit")
+        self.assertTrue(wait_until(lambda: harness.program_processes(PROGRAM, self.session) == []))
 
     def test_a_restart_that_cannot_start_the_program_leaves_the_copy_running(self):
         # A copy of the program whose file stops being executable once it runs: even root may not

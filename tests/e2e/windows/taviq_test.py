@@ -199,6 +199,23 @@ def test_restart_waits_for_the_profile_that_the_old_copy_still_holds():
         assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
 
 
+def test_restart_with_an_old_copy_slow_to_let_go_leaves_one_copy():
+    with Taviq() as wine:
+        # Closing the old copy's web view takes longer than a new copy would ever have waited.
+        wine.env["TAVIQ_STAND_IN_SLOW_CLOSE"] = "12000"
+        taviq = wine.start(EXE, "--hidden")
+        wine.main_window(visible=False)
+        old = wine.until(lambda: wine.window(*RECEIVER), what="receiving window")["pid"]
+        wine.choose_from_tray(PROBE, "restart")
+        assert taviq.wait(60) == 0
+        wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy",
+                   timeout=60)
+        time.sleep(2)
+        assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
+        assert wine.run(PROBE, "tray-icon", "exists") == "present"
+        assert not wine.main_window()["visible"]
+
+
 def test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy():
     with Taviq() as wine:
         taviq = wine.start(EXE, "--hidden", "two words")
@@ -367,6 +384,7 @@ TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_a_restart_manager_close_ends_with_status_0_and_registers_how_it_comes_back,
          test_restart_leaves_one_new_process_with_the_same_arguments,
          test_restart_waits_for_the_profile_that_the_old_copy_still_holds,
+         test_restart_with_an_old_copy_slow_to_let_go_leaves_one_copy,
          test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,
          test_restart_that_cannot_start_a_copy_keeps_this_one,
          test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown, test_the_window_follows_the_display_scale,

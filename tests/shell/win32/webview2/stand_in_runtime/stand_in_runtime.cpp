@@ -960,8 +960,11 @@ public:
         record({L"move-focus", std::to_wstring(static_cast<int>(reason))});
         return S_OK;
     }
+    // TAVIQ_STAND_IN_SLOW_CLOSE: milliseconds a close takes, as a runtime whose processes are slow
+    // to end.
     HRESULT STDMETHODCALLTYPE Close() override {
         record({L"close"});
+        Sleep(number_variable(L"TAVIQ_STAND_IN_SLOW_CLOSE").value_or(0));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** view) override {
