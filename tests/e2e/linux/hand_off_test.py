@@ -38,7 +38,8 @@ class HandOffTest(FeaturesSiteTest):
     def test_a_click_in_a_frame_that_opens_a_hundred_windows_opens_one_and_a_burst(self):
         opened = self.clicked(350, "?popup=")
         self.assertLessEqual(len(opened), 1 + BURST, opened)
-        self.assertEqual(opened, [self.site.other + "/?popup=%d" % i for i in range(len(opened))])
+        # Each hand-off starts a browser of its own, so they may record in another order.
+        self.assertEqual(sorted(opened), [self.site.other + "/?popup=%d" % i for i in range(len(opened))])
 
 
 if __name__ == "__main__":
