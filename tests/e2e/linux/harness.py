@@ -25,6 +25,13 @@ from xvfb import start_xvfb  # noqa: E402
 
 APP_ID = "com.orenvaltis.taviq"
 
+# With this file at the root GTK takes the machine for a sandbox: it leaves _NET_WM_PID off its
+# windows and sends notifications and printing to portals, so tests that find windows by pid or
+# watch notifications cannot pass here.
+if os.path.exists("/.flatpak-info"):
+    print("NOTE: /.flatpak-info exists, so GTK believes it runs sandboxed: windows carry no _NET_WM_PID and "
+          "notifications go to portals; the tests that need them fail on this machine", file=sys.stderr, flush=True)
+
 
 # Waits are long: on a busy machine (parallel builds and tests) a first page load with software GL
 # can take many seconds. A condition that holds ends the wait at once.

@@ -3,6 +3,7 @@ session bus, the demo site on 127.0.0.1 and a stand-in default browser."""
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import time
@@ -361,6 +362,24 @@ class TrayTest(ProgramTest):
         self.assertTrue(wait_until(lambda: mark() == 0))
         self.assertFalse(os.path.exists(entry))
         self.quit(process, item)
+
+    def test_an_entry_that_is_not_a_regular_file_reads_as_not_registered_and_is_replaced(self):
+        entry = os.path.join(self.session.env["XDG_CONFIG_DIRS"], "autostart", "TAVIQ.desktop")
+        os.makedirs(os.path.dirname(entry), exist_ok=True)
+        for name, make in (("named pipe", lambda: os.mkfifo(entry)), ("link to /dev/zero",
+                                                                        lambda: os.symlink("/dev/zero", entry))):
+            with self.subTest(name):
+                make()
+                process, item = self.started()
+                self.assertIsNotNone(item, "no tray item")
+                self.assertEqual(self.session.menu_entry(item, "boot")[1]["toggle-state"], 0)
+                self.session.click_menu(item, "boot")
+                self.assertTrue(wait_until(lambda: self.session.menu_entry(item, "boot")[1]["toggle-state"] == 1))
+                self.assertTrue(stat.S_ISREG(os.lstat(entry).st_mode))
+                with open(entry) as f:
+                    self.assertIn('Exec="%s" --hidden\n' % os.path.realpath(PROGRAM), f.read())
+                self.quit(process, item)
+                os.remove(entry)
 
     def test_restart_leaves_one_new_process_with_the_same_arguments(self):
         process, item = self.started("--hidden", "--extra")

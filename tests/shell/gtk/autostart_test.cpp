@@ -1,13 +1,12 @@
-#include <sched.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +16,8 @@
 namespace fs = std::filesystem;
 using taviq::shell::gtk::AutostartFolders;
 using taviq::shell::gtk::desktop_exec_line;
+using taviq::shell::gtk::EntryFiles;
+using taviq::shell::gtk::system_entry_files;
 using taviq::shell::gtk::XdgAutostart;
 
 namespace {
@@ -45,7 +46,9 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    XdgAutostart autostart() { return XdgAutostart(folders_, "TAVIQ", "/opt/taviq/taviq", {"--hidden"}); }
+    XdgAutostart autostart(std::unique_ptr<EntryFiles> files = system_entry_files()) {
+        return XdgAutostart(folders_, "TAVIQ", "/opt/taviq/taviq", {"--hidden"}, std::move(files));
+    }
 
     std::string root_;
     AutostartFolders folders_;
@@ -124,35 +127,88 @@ TEST_F(AutostartTest, AnErrorOtherThanAccessDeniedDoesNotFallBack) {
     EXPECT_FALSE(autostart().disable());
 }
 
-// An ordinary user may not write the system's folder: the entry goes to the user's, and a
-// machine-wide entry stays in place when it cannot be removed. The work runs in a user namespace of
-// its own, where not even root may override the system folder's read-only mode.
+// The file system as an ordinary user finds it: the system's folder may be read, not changed.
+class SystemFolderReadOnly final : public EntryFiles {
+public:
+    explicit SystemFolderReadOnly(std::string folder) : folder_(std::move(folder)) {}
+    taviq::shell::Result<std::optional<std::string>> read(const std::string& path, std::size_t limit) override {
+        return files_->read(path, limit);
+    }
+    taviq::shell::Result<> write(const std::string& folder, const std::string& path,
+                                 const std::string& contents) override {
+        if (folder == folder_)
+            return denied(path);
+        return files_->write(folder, path, contents);
+    }
+    taviq::shell::Result<> remove(const std::string& path) override {
+        if (path.starts_with(folder_ + "/"))
+            return denied(path);
+        return files_->remove(path);
+    }
+
+private:
+    static std::unexpected<taviq::shell::Error> denied(const std::string& path) {
+        return taviq::shell::failure(taviq::shell::Error::Kind::AccessDenied, path + ": Permission denied");
+    }
+    std::string folder_;
+    std::unique_ptr<EntryFiles> files_ = system_entry_files();
+};
+
+// The entry goes to the user's folder, and a machine-wide entry stays in place when it cannot be
+// removed.
 TEST_F(AutostartTest, AccessDeniedFallsBackToTheUsersFolder) {
-    fs::create_directories(folders_.machine);
-    fs::create_directories(folders_.user);
-    const auto read_only = fs::perms::owner_read | fs::perms::owner_exec;
-    fs::permissions(folders_.machine, read_only);
-    auto as_ordinary_user = [&](auto work) {
-        const pid_t child = fork();
-        if (child == 0) {
-            _exit(unshare(CLONE_NEWUSER) == 0 && work() ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    };
-    EXPECT_TRUE(as_ordinary_user([&] { return autostart().enable().has_value(); }));
+    auto as_ordinary_user = [&] { return autostart(std::make_unique<SystemFolderReadOnly>(folders_.machine)); };
+    EXPECT_TRUE(as_ordinary_user().enable());
     EXPECT_EQ(read(folders_.machine), std::nullopt);
     EXPECT_TRUE(read(folders_.user).has_value());
 
-    fs::permissions(folders_.machine, fs::perms::owner_all);
     write(folders_.machine, entry);
-    fs::permissions(folders_.machine, read_only);
-    EXPECT_TRUE(as_ordinary_user([&] { return autostart().disable().has_value(); }));
+    EXPECT_TRUE(as_ordinary_user().disable());
     EXPECT_TRUE(read(folders_.machine).has_value());
     EXPECT_EQ(read(folders_.user), std::nullopt);
     EXPECT_EQ(autostart().is_enabled(), true);
-    fs::permissions(folders_.machine, fs::perms::owner_all);
+}
+
+// Anything but a regular file of a sensible length in the entry's place is no entry: a named pipe
+// with no writer (which a plain read would wait on for ever), a link to an endless device, a file
+// far longer than any entry. Turning start at login on puts a regular file in its place.
+TEST_F(AutostartTest, WhatIsNotARegularFileOfAnEntrysLengthIsNoEntryAndIsReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"link to a folder", [&](const std::string& path) { fs::create_symlink(root_, path); }},
+        {"too long",
+         [](const std::string& path) {
+             std::ofstream(path) << std::string(entry) + std::string(1 << 20, '#');
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const auto* folder : {&folders_.machine, &folders_.user}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (folder == &folders_.machine ? " in the system's folder" : " in the user's"));
+            fs::remove_all(root_ + "/etc");
+            fs::remove_all(root_ + "/home");
+            fs::create_directories(*folder);
+            const std::string path = *folder + "/TAVIQ.desktop";
+            c.make(path);
+            EXPECT_EQ(autostart().is_enabled(), false);
+            auto files = folder == &folders_.user ? std::make_unique<SystemFolderReadOnly>(folders_.machine)
+                                                  : system_entry_files();
+            ASSERT_TRUE(autostart(std::move(files)).enable());
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+            EXPECT_EQ(autostart().is_enabled(), true);
+        }
+    }
+    // A link to an entry is read as the entry.
+    fs::remove_all(root_ + "/etc");
+    write(root_ + "/elsewhere", entry);
+    fs::create_directories(folders_.machine);
+    fs::create_symlink(root_ + "/elsewhere/TAVIQ.desktop", folders_.machine + "/TAVIQ.desktop");
+    EXPECT_EQ(autostart().is_enabled(), true);
 }
 
 TEST(DesktopExecLine, QuotesThePathAndEscapes) {
