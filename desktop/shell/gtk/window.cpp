@@ -66,7 +66,6 @@ WebWindow::WebWindow(WindowOptions options, WindowServices services)
     create_ = SignalConnection(view, "create", &on_create, this);
     show_notification_ = SignalConnection(view, "show-notification", &on_show_notification, this);
     user_message_ = SignalConnection(view, "user-message-received", &on_user_message, this);
-    load_changed_ = SignalConnection(view, "load-changed", &on_load_changed, this);
     recovery_ = std::make_unique<PageRecovery>(view, *services_.system);
 
     load(options_.first_address.href());
@@ -83,7 +82,6 @@ WebWindow::~WebWindow() {
     create_.disconnect();
     show_notification_.disconnect();
     user_message_.disconnect();
-    load_changed_.disconnect();
     services_.notifications->withdraw_page_notifications(view_.get());
     gtk_window_destroy(window_.get());
 }
@@ -204,24 +202,18 @@ GtkWidget* WebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, 
     return nullptr;
 }
 
-// The extension tells of a move of the page that a document of another origin asked for, as the
-// engine's fetch metadata show where the Referer did not.
+// The extension tells of each first request of the page's own that it let go.
 gboolean WebWindow::on_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer self) {
-    if (g_strcmp0(webkit_user_message_get_name(message), frames::move_by_another_origin_message) != 0)
+    if (g_strcmp0(webkit_user_message_get_name(message), frames::page_request_message) != 0)
         return FALSE;
     GVariant* parameters = webkit_user_message_get_parameters(message);
-    if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING))
+    if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sb)")))
         return TRUE;
-    static_cast<WebWindow*>(self)->moves_.another_origin_asked(g_variant_get_string(parameters, nullptr));
+    const char* address = nullptr;
+    gboolean by_another_origin = FALSE;
+    g_variant_get(parameters, "(&sb)", &address, &by_another_origin);
+    static_cast<WebWindow*>(self)->moves_.page_request(address, by_another_origin != FALSE);
     return TRUE;
-}
-
-// The page's load starts at its first request's address, which its redirects are decided with.
-void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-    if (event != WEBKIT_LOAD_STARTED)
-        return;
-    const char* uri = webkit_web_view_get_uri(view);
-    static_cast<WebWindow*>(self)->moves_.page_load_started(uri != nullptr ? uri : "");
 }
 
 // Only pages the user allowed to notify get here: WebKit asks for the permission first.

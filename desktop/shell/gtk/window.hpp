@@ -78,7 +78,6 @@ private:
     void new_window_requested(WebKitNavigationAction* action);
     // The context menu's entry, which the user chose, comes with the address alone.
     void new_window_requested(const char* address, Gesture gesture, UserAction user_action);
-    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     void load(const std::string& address);
 
     WindowOptions options_;
@@ -100,7 +99,6 @@ private:
     SignalConnection create_;
     SignalConnection show_notification_;
     SignalConnection user_message_;
-    SignalConnection load_changed_;
     std::unique_ptr<PageRecovery> recovery_;
 };
 

@@ -11,10 +11,14 @@ from harness import Session, wait_until
 from taviq_test import ProgramTest, TITLE
 
 
+def let_go(site, step):
+    """Lets a fixture page take its next step."""
+    urllib.request.urlopen(site.home + "/__report?go=" + step).close()
+
+
 class FrameTest(ProgramTest):
     def go(self, step):
-        """Lets the fixture page take its next step."""
-        urllib.request.urlopen(self.site.home + "/__report?go=" + step).close()
+        let_go(self.site, step)
 
     def test_frames_navigate_freely_and_the_page_leaves_only_for_the_browser(self):
         home, other = self.site.home, self.site.other
@@ -50,9 +54,16 @@ class FeaturesSiteTest(ProgramTest):
         self.addCleanup(self.session.close)
         self.site = self.session.site
 
-    def click(self, window, x, y):
+    def click(self, window, x, y, button=1, key=None):
+        """A click of `button`, with `key` (ctrl, shift) held down if one is named."""
         self.session.x("xdotool", "windowactivate", "--sync", str(window))
-        self.session.x("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
+        self.session.x("xdotool", "mousemove", "--window", str(window), str(x), str(y))
+        held = ["keydown", key] if key else []
+        released = ["keyup", key] if key else []
+        self.session.x("xdotool", *held, "click", str(button), *released)
+
+    def go(self, step):
+        let_go(self.site, step)
 
 
 class CrossSiteTest(FeaturesSiteTest):
@@ -84,26 +95,94 @@ class CrossSiteTest(FeaturesSiteTest):
         self.quit(process, item)
 
 
+class FrameMoveTest(FeaturesSiteTest):
+    """A frame of another site never moves the room by itself, whichever way its move comes."""
+
+    def test_a_frame_of_another_site_cannot_move_the_room_by_itself_even_through_a_redirect(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/moving/"})
+        window = self.session.mapped_window(TITLE)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("moving-frame")), "the frame did not load")
+        elsewhere = "/moving/elsewhere.html?"
+        # The redirects answer where the move was asked for; a straight move and the link's come to
+        # their page, whose response the program refuses.
+        for step, asked in (("redirect", "/__redirect?to=" + urllib.parse.quote(elsewhere + "redirect", safe="")),
+                            ("direct", elsewhere + "direct"),
+                            ("clicked", "/__redirect?to=" + urllib.parse.quote(elsewhere + "clicked", safe="")),
+                            ("quiet", elsewhere + "quiet")):
+            with self.subTest(step):
+                if step == "clicked":
+                    self.click(window, 300, 300)
+                self.go(step)
+                self.assertTrue(self.site.wait_for(lambda: self.site.requests(asked) == 1), "the move was not made")
+                time.sleep(2)
+                self.assertEqual(self.site.reports("elsewhere"), [], "the room moved")
+        for step in ("redirect", "clicked"):
+            self.assertEqual(self.site.requests(elsewhere + step), 0, "a refused redirect was followed")
+        self.assertEqual(self.site.reports("left"), [])
+        self.assertEqual(self.session.opened(), [])
+        self.quit(process, item)
+
+
+class ClickReportTest(FeaturesSiteTest):
+    """What the page's document tells of a click lives only for the moment of the click."""
+
+    def test_a_frames_later_move_to_a_cancelled_links_address_is_the_frames_own(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/cancelled/"})
+        window = self.session.mapped_window(TITLE)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("cancelling-frame")), "the frame did not load")
+        # The engine lets a frame of another site move the page only once the user clicked in it.
+        self.click(window, 300, 300)
+        self.click(window, 300, 100)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("cancelled")), "the click was not made")
+        time.sleep(4)
+        self.go("follow")
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports("followed")))
+        self.assertTrue(self.site.wait_for(lambda: self.site.requests("/moving/elsewhere.html?cancelled") == 1))
+        time.sleep(2)
+        self.assertEqual(self.site.reports("elsewhere"), [], "the frame moved the room by itself")
+        self.assertEqual(self.site.reports("left"), [])
+        self.assertEqual(self.session.opened(), [])
+        self.quit(process, item)
+
+
 class LeavingTest(FeaturesSiteTest):
     """A move of the page that the program refuses or hands to the browser leaves the page's requests
     in flight to complete."""
+
+    def leave(self, window, ways):
+        """Follows each way out of the page, given as (name, y, button, key), once the page has a fetch
+        and an XMLHttpRequest in flight, and sees both answered and done."""
+        for round, (name, y, button, key) in enumerate(ways, start=1):
+            with self.subTest(name):
+                self.assertTrue(self.site.wait_for(lambda: str(round) in self.site.reports("started")))
+                time.sleep(0.5)
+                self.click(window, 300, y, button, key)
+                pair = ["fetch-%d" % round, "xhr-%d" % round]
+                self.assertTrue(self.site.wait_for(lambda: len([q for q, _ in self.site.slow if q in pair]) == 2))
+                self.assertEqual(sorted(a for q, a in self.site.slow if q in pair), [True, True], "the server's answer")
+                self.assertTrue(self.site.wait_for(lambda: set(pair) <= set(self.site.reports("done"))))
 
     def test_requests_in_flight_complete_when_the_user_follows_a_way_out(self):
         process, item = self.started(env={"TAVIQ_URL": self.site.home + "/leaving/"})
         window = self.session.mapped_window(TITLE)
         # The page's blocks from the top, each 150 pixels high: a link and a form to another site, a
         # mail address.
-        for round, (name, y) in enumerate((("a link", 75), ("a form", 225), ("a mail address", 375)), start=1):
-            with self.subTest(name):
-                self.assertTrue(self.site.wait_for(lambda: str(round) in self.site.reports("started")))
-                time.sleep(0.5)
-                self.click(window, 300, y)
-                pair = ["fetch-%d" % round, "xhr-%d" % round]
-                self.assertTrue(self.site.wait_for(lambda: len([q for q, _ in self.site.slow if q in pair]) == 2))
-                self.assertEqual(sorted(a for q, a in self.site.slow if q in pair), [True, True], "the server's answer")
-                self.assertTrue(self.site.wait_for(lambda: set(pair) <= set(self.site.reports("done"))))
+        self.leave(window, (("a link", 75, 1, None), ("a form", 225, 1, None), ("a mail address", 375, 1, None)))
         self.assertEqual(self.session.opened(), [self.site.other + "/?link", self.site.other + "/?form"])
         self.assertEqual(self.site.reports("load"), [self.site.home + "/leaving/?taviqapp"])
+        self.quit(process, item)
+
+    def test_every_kind_of_link_to_another_site_leaves_requests_in_flight_to_complete(self):
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/leaving/kinds.html"})
+        window = self.session.mapped_window(TITLE)
+        # The page's blocks from the top, each 110 pixels high.
+        ways = (("an SVG link", 55, 1, None), ("a closed shadow root's link", 165, 1, None),
+                ("a link whose click stops at the document", 275, 1, None), ("the middle button", 385, 2, None),
+                ("Ctrl", 495, 1, "ctrl"), ("Shift", 605, 1, "shift"), ("an address changed in the click", 715, 1, None))
+        self.leave(window, ways)
+        self.assertEqual(self.session.opened(), [self.site.other + "/?" + query for query in
+                                                 ("svg", "shadow", "stop", "middle", "ctrl", "shift", "changed")])
+        self.assertEqual(self.site.reports("load"), [self.site.home + "/leaving/kinds.html?taviqapp"])
         self.quit(process, item)
 
 

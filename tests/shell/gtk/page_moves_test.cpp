@@ -39,14 +39,12 @@ struct Action {
     NavigationFacts facts;
     bool allowed;
 };
-struct Started {
-    std::string address;
-};
 struct Held {
     std::string address;
 };
-struct AnotherOrigin {
+struct PageRequest {
     std::string address;
+    bool by_another_origin = false;
 };
 struct Response {
     std::string address;
@@ -54,7 +52,7 @@ struct Response {
     bool download;
     bool allowed;
 };
-using Moment = std::variant<Click, Over, Action, Started, Held, AnotherOrigin, Response>;
+using Moment = std::variant<Click, Over, Action, Held, PageRequest, Response>;
 
 NavigationFacts link(std::string address, Gesture gesture = Gesture::User) {
     return {.address = std::move(address), .link_or_form = true, .gesture = gesture};
@@ -94,12 +92,10 @@ void run(PageMoves& moves, const Moment& moment, std::size_t index) {
                 moves.click_over();
             else if constexpr (std::is_same_v<M, Action>)
                 EXPECT_EQ(moves.navigation_action(m.facts), m.allowed) << m.facts.address;
-            else if constexpr (std::is_same_v<M, Started>)
-                moves.page_load_started(m.address);
             else if constexpr (std::is_same_v<M, Held>)
                 moves.held(m.address);
-            else if constexpr (std::is_same_v<M, AnotherOrigin>)
-                moves.another_origin_asked(m.address);
+            else if constexpr (std::is_same_v<M, PageRequest>)
+                moves.page_request(m.address, m.by_another_origin);
             else
                 EXPECT_EQ(moves.response(m.address, m.main, m.download), m.allowed) << m.address;
         },
@@ -169,20 +165,20 @@ TEST(PageMovesTest, TheNavigationAction) {
 TEST(PageMovesTest, ARedirectIsTheMoveItBelongsTo) {
     run_cases({
         {"a frame's move through a home redirect, with no click",
-         {Action{script(bounce, Initiator::FrameOfAnotherOrigin), true}, Started{bounce},
+         {Action{script(bounce, Initiator::FrameOfAnotherOrigin), true}, PageRequest{bounce},
           Action{redirect(there), false}},
          {{there, Gesture::None, Initiator::FrameOfAnotherOrigin}}},
         {"the same, told by the extension, through two redirects",
-         {Action{script(bounce), true}, Started{bounce}, AnotherOrigin{bounce},
-          Action{redirect(bounce + "?2"), false}, Action{redirect(there), false}},
+         {Action{script(bounce), true}, PageRequest{bounce, true}, Action{redirect(bounce + "?2"), false},
+          Action{redirect(there), false}},
          {{bounce + "?2", Gesture::None, Initiator::FrameOfAnotherOrigin},
           {there, Gesture::None, Initiator::FrameOfAnotherOrigin}}},
         {"an unmarked redirect is decided at its response as the first request",
-         {Action{script(bounce, Initiator::FrameOfAnotherOrigin), true}, Started{bounce},
+         {Action{script(bounce, Initiator::FrameOfAnotherOrigin), true}, PageRequest{bounce},
           Action{redirect(there, Destination::Unmarked), true}, Response{there, true, false, false}},
          {{there, Gesture::None, Initiator::FrameOfAnotherOrigin}}},
         {"the page's own link through a redirect keeps its click",
-         {Click{Gesture::User}, Action{link(bounce), true}, Started{bounce}, Action{redirect(away), false}},
+         {Click{Gesture::User}, Action{link(bounce), true}, PageRequest{bounce}, Action{redirect(away), false}},
          {{bounce, Gesture::User, Initiator::Page}, {away, Gesture::User, Initiator::Page}}},
         {"a frame's redirect is the frame's", {Action{redirect(away, Destination::Frame), true}}, {}},
     });
@@ -194,7 +190,7 @@ TEST(PageMovesTest, TheExtensionsHeldRequestAndItsWord) {
          {Action{script(away), true}, Held{away}, Response{away, true, false, true}},
          {{away, Gesture::None, Initiator::Page}}},
         {"a frame's move sending no Referer, told by the extension",
-         {Action{script(there), true}, AnotherOrigin{there}, Response{there, true, false, false}},
+         {Action{script(there), true}, PageRequest{there, true}, Response{there, true, false, false}},
          {{there, Gesture::None, Initiator::FrameOfAnotherOrigin}}},
     });
 }

@@ -74,12 +74,15 @@ struct DocumentRequest {
 Gate gate_document_request(const DocumentRequest& request);
 
 // Whether the engine's Sec-Fetch-Site says that a document of another origin asked for a move of the
-// page (the page itself is on its own origin): a frame's move, which the program decides at the
-// response, as it does one whose Referer tells the same.
+// page to the home origin (the page itself is on it): a frame's move, which the program decides at
+// the response, as it does one whose Referer tells the same. Of a move off the home origin it tells
+// nothing: the field compares the asker with the target.
 bool asked_by_another_origin(FetchSite site);
 
-// The message the extension sends the window about such a move, with the address as its text.
-inline constexpr const char* move_by_another_origin_message = "taviq-move-by-another-origin";
+// The message the extension sends the window about each first request of the page's own that it lets
+// go, with its address and whether another origin asked for it ("(sb)"): the page's load starts
+// there, and its redirects belong to it.
+inline constexpr const char* page_request_message = "taviq-page-request";
 
 // The address a held request goes to, and back; the token keeps pages from making one.
 std::string held_address(std::string_view token, std::string_view address);

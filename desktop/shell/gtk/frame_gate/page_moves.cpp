@@ -88,7 +88,10 @@ void PageMoves::held(const std::string& address) {
     (void)decide(address, starter);
 }
 
-void PageMoves::another_origin_asked(const std::string& address) {
+void PageMoves::page_request(const std::string& address, bool by_another_origin) {
+    page_load_ = address;
+    if (!by_another_origin)
+        return;
     LoadStarter starter = starter_in_table(address);
     starter.initiator = Initiator::FrameOfAnotherOrigin;
     remember(address, starter, false);

@@ -34,9 +34,9 @@ struct NavigationFacts {
 
 // Whether a load is the window's page's own move and who started it, told at four moments: the
 // page's document reports a click or a submission of its own, the engine asks about the navigation
-// action, the web process extension holds back the page's request (or tells that another origin
-// asked for it), and the engine asks about the response. The program's rule decides each move of the
-// page once, at the first moment that shows it is one; the answer is carried out where it can be:
+// action, the web process extension holds back the page's request or tells that it let it go (and
+// whether another origin asked for it), and the engine asks about the response. The program's rule decides each
+// move of the page once, at the first moment that shows it is one; the answer is carried out where it can be:
 //   - a move decided at its navigation action is let go or refused there, which leaves the page and
 //     its requests in flight as they are;
 //   - any other goes ahead, and the extension holds back its request when it would take the page off
@@ -57,12 +57,11 @@ public:
 
     // Whether the navigation action may go on.
     bool navigation_action(const NavigationFacts& facts);
-    // The page's load has started, at this address (its first request's, before any redirect).
-    void page_load_started(std::string address) { page_load_ = std::move(address); }
     // The extension held back the page's move to another origin before its request left.
     void held(const std::string& address);
-    // The extension saw that a document of another origin asked for the page's move to this address.
-    void another_origin_asked(const std::string& address);
+    // The extension let the page's first request for this address go, which a document of another
+    // origin may have asked for: the page's load starts there.
+    void page_request(const std::string& address, bool by_another_origin);
     // Whether a response may be used; a main resource's is the page's own.
     bool response(const std::string& address, bool main_resource, bool download);
 

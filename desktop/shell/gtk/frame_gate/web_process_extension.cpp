@@ -50,9 +50,11 @@ gboolean on_send_request(WebKitWebPage* page, WebKitURIRequest* request, WebKitU
         return FALSE;
     }
     // Sent before the engine asks about the response, on the same channel, so the window knows in time.
-    if (step == Step::First && asked_by_another_origin(fetch_site(header("Sec-Fetch-Site")))) {
+    if (step == Step::First) {
+        const bool by_another_origin = asked_by_another_origin(fetch_site(header("Sec-Fetch-Site")));
         webkit_web_page_send_message_to_view(
-            page, webkit_user_message_new(move_by_another_origin_message, g_variant_new_string(address)),
+            page,
+            webkit_user_message_new(page_request_message, g_variant_new("(sb)", address, by_another_origin)),
             nullptr, nullptr, nullptr);
     }
     return FALSE;
