@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -244,6 +245,38 @@ TEST(PageMovesTest, DownloadsAskWhoStartedTheirLoad) {
     ASSERT_TRUE(lost.has_value());
     EXPECT_EQ(lost->initiator, Initiator::FrameOfAnotherOrigin);
     EXPECT_EQ(lost->gesture, Gesture::None);
+}
+
+// The user's action of a load's navigation action goes with the load to every later moment, whatever
+// action is the latest by then.
+TEST(PageMovesTest, TheUsersActionGoesWithItsLoad) {
+    std::vector<std::string> asked;
+    PageMoves moves([&asked](const Navigation& navigation) {
+        asked.push_back(std::string(navigation.target) + " " +
+                        std::to_string(static_cast<std::uint64_t>(navigation.action)));
+        return program_rule(navigation);
+    });
+    const auto in = [](NavigationFacts facts, std::uint64_t action) {
+        facts.gesture = Gesture::User;
+        facts.action = UserAction{action};
+        return facts;
+    };
+    const std::string file = std::string(home) + "file.txt";
+    moves.click_reported(Gesture::User);
+    EXPECT_FALSE(moves.navigation_action(in(link(away), 3)));  // decided at once
+    EXPECT_TRUE(moves.navigation_action(in(script(away + "?held"), 4)));
+    moves.held(away + "?held");
+    moves.click_reported(Gesture::User);
+    EXPECT_TRUE(moves.navigation_action(in(link(bounce), 5)));
+    moves.page_load_started(bounce);
+    EXPECT_FALSE(moves.navigation_action(in(redirect(away + "?redirected"), 9)));
+    EXPECT_TRUE(moves.navigation_action(in(script(file), 6)));
+    EXPECT_TRUE(moves.response(file, true, true));
+    EXPECT_EQ(asked, (std::vector<std::string>{away + " 3", away + "?held 4", bounce + " 5",
+                                               away + "?redirected 5", file + " 6"}));
+    const auto starter = moves.starter_of(file);
+    ASSERT_TRUE(starter.has_value());
+    EXPECT_EQ(starter->action, UserAction{6});
 }
 
 }  // namespace
