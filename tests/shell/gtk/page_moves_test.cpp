@@ -268,7 +268,7 @@ TEST(PageMovesTest, TheUsersActionGoesWithItsLoad) {
     moves.held(away + "?held");
     moves.click_reported(Gesture::User);
     EXPECT_TRUE(moves.navigation_action(in(link(bounce), 5)));
-    moves.page_load_started(bounce);
+    moves.page_request(bounce, false);
     EXPECT_FALSE(moves.navigation_action(in(redirect(away + "?redirected"), 9)));
     EXPECT_TRUE(moves.navigation_action(in(script(file), 6)));
     EXPECT_TRUE(moves.response(file, true, true));
