@@ -32,8 +32,15 @@ Result<std::string> executable_path() {
 
 }  // namespace
 
-// GTK and WebKit read their rendering path from the environment, so it is chosen here, while this is
-// still the only thread.
+void close_remote_inspector(DeveloperTools tools) {
+    if (tools == DeveloperTools::On)
+        return;
+    g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+    g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+}
+
+// GTK and WebKit read their rendering path and their inspector from the environment, so both are
+// settled here, while this is still the only thread.
 GtkPlatform::GtkPlatform(int argc, char** argv)
     : argc_(argc),
       argv_(argv),
@@ -41,6 +48,7 @@ GtkPlatform::GtkPlatform(int argc, char** argv)
       rendering_(decide_rendering_path(gather_graphics_facts())) {
     for (const auto& [name, value] : rendering_.environment())
         g_setenv(name.c_str(), value.c_str(), TRUE);
+    close_remote_inspector(developer_tools);
 }
 
 void GtkPlatform::write_error(std::string_view line) {

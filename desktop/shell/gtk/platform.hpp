@@ -3,8 +3,15 @@
 #include "gtk/rendering/rendering_path.hpp"
 #include "gtk/system.hpp"
 #include "taviq/shell/platform.hpp"
+#include "taviq/shell/web_view_policy.hpp"
 
 namespace taviq::shell::gtk {
+
+// WebKit serves its remote inspector (the page, its cookies and its scripts, to any process that
+// reaches the port) when WEBKIT_INSPECTOR_HTTP_SERVER or WEBKIT_INSPECTOR_SERVER is set as the engine
+// starts: without the developer tools they are taken out of the environment first. It changes the
+// environment, so it is called while the process has one thread.
+void close_remote_inspector(DeveloperTools tools);
 
 // GTK 4 and WebKitGTK 6.0 under the program.
 class GtkPlatform final : public Platform {

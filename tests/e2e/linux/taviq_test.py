@@ -59,6 +59,25 @@ class ProgramTest(unittest.TestCase):
 
 
 class StartTest(ProgramTest):
+    def test_the_engines_remote_inspector_stays_closed(self):
+        import socket
+        ports = []
+        for _ in range(2):
+            with socket.socket() as probe:
+                probe.bind(("127.0.0.1", 0))
+                ports.append(probe.getsockname()[1])
+        process, item = self.started(env={"WEBKIT_INSPECTOR_HTTP_SERVER": "127.0.0.1:%d" % ports[0],
+                                          "WEBKIT_INSPECTOR_SERVER": "127.0.0.1:%d" % ports[1]})
+        time.sleep(2)
+        for port in ports:
+            with socket.socket() as client, self.subTest(port=port):
+                client.settimeout(5)
+                self.assertNotEqual(client.connect_ex(("127.0.0.1", port)), 0, "the inspector listens")
+        for helper in harness.descendants(process.pid)[1:]:
+            self.assertFalse({"WEBKIT_INSPECTOR_HTTP_SERVER", "WEBKIT_INSPECTOR_SERVER"}
+                             & set(harness.environment_of(helper)))
+        self.quit(process, item)
+
     def test_window_shows_the_start_address(self):
         process, item = self.started()
         window = self.session.mapped_window(TITLE)
