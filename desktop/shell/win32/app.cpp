@@ -11,8 +11,8 @@
 
 namespace taviq::shell::win32 {
 
-Win32App::Win32App(ProcessSystem& system, Builder builder, Context context)
-    : AppBase(std::move(builder), std::move(context)), system_(system) {}
+Win32App::Win32App(ProcessSystem& system, Builder builder, Context context, TraySystem tray_system)
+    : AppBase(std::move(builder), std::move(context)), system_(system), tray_system_(std::move(tray_system)) {}
 
 // The web views go before the COM apartment they live in.
 Win32App::~Win32App() {
@@ -72,10 +72,19 @@ Result<> Win32App::create_window(WindowOptions options) {
     };
     auto created = WebWindow::create(
         std::move(options),
-        WebWindow::Setup{system_,
-                         [this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
-                         context().identifier, context().assets, std::move(on_late_failure),
-                         [this] { register_restart(); }});
+        WebWindow::Setup{
+            system_, [this](WebWindow& window, WindowEvent& event) { report_window_event(window, event); },
+            context().identifier, context().assets, std::move(on_late_failure), [this] { register_restart(); },
+            [this](const PageNotice& notice, BalloonReports reports) -> std::optional<BalloonId> {
+                if (!tray_)
+                    return std::nullopt;
+                return tray_->show_balloon(TrayBalloon{balloon_text(notice.title, notice.body), notice.silent},
+                                           std::move(reports));
+            },
+            [this](BalloonId id) {
+                if (tray_)
+                    tray_->withdraw_balloon(id);
+            }});
     if (!created)
         return pass_up(created);
     add_window(std::move(*created));
@@ -83,7 +92,7 @@ Result<> Win32App::create_window(WindowOptions options) {
 }
 
 Result<> Win32App::build_tray(TrayOptions options) {
-    auto tray = TrayIcon::create(*this, std::move(options));
+    auto tray = TrayIcon::create(*this, std::move(options), tray_system_);
     if (!tray)
         return pass_up(tray);
     tray_ = std::move(*tray);

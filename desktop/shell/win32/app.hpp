@@ -20,7 +20,7 @@ namespace taviq::shell::win32 {
 // The application on Win32: the main thread's message loop, its windows, the tray and the add-ons.
 class Win32App final : public AppBase<WebWindow> {
 public:
-    Win32App(ProcessSystem& system, Builder builder, Context context);
+    Win32App(ProcessSystem& system, Builder builder, Context context, TraySystem tray_system);
     ~Win32App() override;
 
     // Joins the thread's COM apartment and initialises the add-ons in their order. A second copy
@@ -53,6 +53,7 @@ private:
     ShellOpener opener_;
     std::unique_ptr<Autostart> autostart_;
     std::optional<SingleInstanceClaim> claim_;
+    TraySystem tray_system_;
     std::unique_ptr<TrayIcon> tray_;
     std::optional<Error> late_failure_;
     RestartRegistration restart_registration_;

@@ -20,7 +20,7 @@ DWORD WINAPI run_work(void* work) {
 
 }  // namespace
 
-Win32Platform::Win32Platform(const DpiAwarenessCalls& calls) {
+Win32Platform::Win32Platform(const DpiAwarenessCalls& calls, TraySystem tray) : tray_(std::move(tray)) {
     // The manifest declares no awareness; without one Windows stretches every window, and the
     // page and tray icon with it, on a scaled display.
     declare_dpi_awareness(calls);
@@ -61,7 +61,7 @@ Result<IconBitmaps> Win32Platform::load_program_icon(int width, int height) {
 }
 
 Result<std::unique_ptr<App>> Win32Platform::build(Builder builder, Context context) {
-    auto app = std::make_unique<Win32App>(system_, std::move(builder), std::move(context));
+    auto app = std::make_unique<Win32App>(system_, std::move(builder), std::move(context), tray_);
     if (auto initialised = app->initialise(); !initialised)
         return pass_up(initialised);
     return std::unique_ptr<App>(std::move(app));

@@ -3,13 +3,15 @@
 #include "taviq/shell/platform.hpp"
 #include "win32/dpi_awareness.hpp"
 #include "win32/system.hpp"
+#include "win32/tray.hpp"
 
 namespace taviq::shell::win32 {
 
 class Win32Platform final : public Platform {
 public:
     // Declares the process's DPI awareness through `calls`: the platform is made before any window.
-    explicit Win32Platform(const DpiAwarenessCalls& calls = system_dpi_awareness_calls());
+    // The tray asks the notification area through `tray`.
+    explicit Win32Platform(const DpiAwarenessCalls& calls = system_dpi_awareness_calls(), TraySystem tray = {});
 
     System& system() override { return system_; }
     void write_error(std::string_view line) override;
@@ -20,6 +22,7 @@ public:
 
 private:
     ProcessSystem system_;
+    TraySystem tray_;
 };
 
 }  // namespace taviq::shell::win32

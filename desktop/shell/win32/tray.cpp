@@ -1,6 +1,7 @@
 #include "win32/tray.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "taviq/shell/image_scaling.hpp"
 #include "taviq/shell/recovery_schedule.hpp"
@@ -136,6 +137,9 @@ LRESULT TrayIcon::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // the display's scale changed) and has forgotten the icon, or never had it.
         // An image that cannot be drawn anew leaves the one there is.
         (void)make_icon(system_.dpi_of(window_.get()));
+        // The notification it showed went with it.
+        if (balloon_)
+            balloon_ended(false);
         refusals_ = 0;
         add_or_retry();
         return 0;
@@ -202,6 +206,10 @@ void TrayIcon::on_notice(UINT notice, POINT anchor) {
         report(TrayEvent{TrayEvent::Kind::Move});
         return;
     }
+    if (notice >= NIN_BALLOONSHOW && notice <= NIN_BALLOONUSERCLICK) {
+        on_balloon_notice(notice);
+        return;
+    }
     const TrayReaction reaction = notices_.react(notice);
     if (reaction.event)
         report(*reaction.event);
@@ -236,6 +244,75 @@ void TrayIcon::show_menu(POINT at) {
     // notification area, where it was when the menu was opened from the keyboard.
     NOTIFYICONDATAW data = icon_data(window_.get());
     system_.notify(NIM_SETFOCUS, &data);
+}
+
+std::optional<BalloonId> TrayIcon::show_balloon(const TrayBalloon& balloon, BalloonReports reports) {
+    if (balloon.text.text.empty())
+        return std::nullopt;
+    // The one shown is replaced: it ends here, as the area shows the new one in its place.
+    if (balloon_)
+        balloon_ended(false);
+    if (!balloon_icon_) {
+        const UINT dpi = system_.dpi_of(window_.get());
+        if (auto icon = icon_from_image(
+                scaled_image(*options_.icon, static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CXICON, dpi)),
+                             static_cast<std::uint32_t>(GetSystemMetricsForDpi(SM_CYICON, dpi)))))
+            balloon_icon_ = std::move(*icon);
+    }
+    NOTIFYICONDATAW data = icon_data(window_.get());
+    // NIF_INFO alone: the icon, its tooltip and its callback are left as they are.
+    data.uFlags = NIF_INFO;
+    std::copy_n(balloon.text.title.begin(), balloon.text.title.size(), data.szInfoTitle);
+    std::copy_n(balloon.text.text.begin(), balloon.text.text.size(), data.szInfo);
+    data.dwInfoFlags = balloon_icon_ ? NIIF_USER | NIIF_LARGE_ICON : NIIF_NONE;
+    data.hBalloonIcon = balloon_icon_.get();
+    if (balloon.silent)
+        data.dwInfoFlags |= NIIF_NOSOUND;
+    if (system_.notify(NIM_MODIFY, &data) == FALSE)
+        return std::nullopt;
+    balloon_ = Balloon{++balloons_, std::move(reports)};
+    return balloon_->id;
+}
+
+void TrayIcon::withdraw_balloon(BalloonId id) {
+    if (!balloon_ || balloon_->id != id)
+        return;
+    // An empty text takes the notification shown back.
+    NOTIFYICONDATAW data = icon_data(window_.get());
+    data.uFlags = NIF_INFO;
+    system_.notify(NIM_MODIFY, &data);
+    balloon_ended(false);
+}
+
+// The area's notices say nothing of which notification they are about: they are the one shown. A
+// notification that goes with the icon (NIN_BALLOONHIDE) is one the tray took back or replaced
+// itself, and reported then.
+void TrayIcon::on_balloon_notice(UINT notice) {
+    if (!balloon_)
+        return;
+    switch (notice) {
+        case NIN_BALLOONSHOW:
+            if (!std::exchange(balloon_->shown, true) && balloon_->reports.shown)
+                balloon_->reports.shown();
+            break;
+        case NIN_BALLOONTIMEOUT:
+            balloon_ended(false);
+            break;
+        case NIN_BALLOONUSERCLICK:
+            balloon_ended(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void TrayIcon::balloon_ended(bool clicked) {
+    BalloonReports reports = std::move(balloon_->reports);
+    balloon_.reset();
+    if (clicked && reports.clicked)
+        reports.clicked();
+    if (reports.closed)
+        reports.closed();
 }
 
 }  // namespace taviq::shell::win32

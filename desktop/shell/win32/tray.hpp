@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "taviq/shell/tray.hpp"
 #include "win32/handles.hpp"
+#include "win32/tray_balloon.hpp"
 #include "win32/tray_menu.hpp"
 #include "win32/tray_notices.hpp"
 
@@ -20,6 +22,12 @@ struct TraySystem {
     std::function<BOOL(DWORD, NOTIFYICONDATAW*)> notify = Shell_NotifyIconW;
     std::function<BOOL(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT)> allow_message = ChangeWindowMessageFilterEx;
     std::function<UINT(HWND)> dpi_of = GetDpiForWindow;
+};
+
+// A notification from the tray icon.
+struct TrayBalloon {
+    BalloonText text;
+    bool silent = false;
 };
 
 // The icon in the notification area, with its popup menu. Its messages arrive at a hidden window
@@ -37,6 +45,12 @@ public:
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
+    // Shows a notification from the icon, with the program's icon, in place of the one it shows;
+    // the icon itself, its tooltip and its menu stay as they are. Nothing when the area refused it.
+    std::optional<BalloonId> show_balloon(const TrayBalloon& balloon, BalloonReports reports);
+    // Takes the notification back, if it is still the one shown.
+    void withdraw_balloon(BalloonId id);
+
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -48,6 +62,9 @@ private:
     void report(const TrayEvent& event);
     void on_notice(UINT notice, POINT anchor);
     void show_menu(POINT at);
+    void on_balloon_notice(UINT notice);
+    // The notification shown ends: its reports go, `closed` last.
+    void balloon_ended(bool clicked);
 
     App& app_;
     TrayOptions options_;
@@ -55,6 +72,14 @@ private:
     TraySystem system_;
     TrayNotices notices_;
     IconHandle icon_;
+    IconHandle balloon_icon_;  // the program's icon at the size of a notification's
+    struct Balloon {
+        BalloonId id;
+        BalloonReports reports;
+        bool shown = false;
+    };
+    std::optional<Balloon> balloon_;
+    BalloonId balloons_ = 0;
     WindowHandle window_;
     UINT taskbar_created_ = 0;
     unsigned refusals_ = 0;

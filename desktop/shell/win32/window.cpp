@@ -80,12 +80,13 @@ Result<std::unique_ptr<WebWindow>> WebWindow::create(WindowOptions options, Setu
         SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->icon_.get()));
     }
 
-    WebViewSettings settings{*folder, web_view_browser_arguments(), window->setup_.assets};
-    auto web_view =
-        WebView::create(handle, window->setup_.system, options.first_address,
-                        WebViewHooks{std::move(options.on_navigation), std::move(options.on_new_window),
-                                     std::move(window->setup_.on_late_failure)},
-                        std::move(settings));
+    WebViewSettings settings{*folder, web_view_browser_arguments(), window->setup_.assets, options.home_origin};
+    auto web_view = WebView::create(
+        handle, window->setup_.system, options.first_address,
+        WebViewHooks{std::move(options.on_navigation), std::move(options.on_new_window),
+                     std::move(window->setup_.on_late_failure), std::move(window->setup_.show_notice),
+                     std::move(window->setup_.withdraw_notice), std::move(options.on_notification_click)},
+        std::move(settings));
     if (!web_view)
         return pass_up(web_view);
     window->web_view_ = std::move(*web_view);

@@ -31,6 +31,9 @@ public:
         std::function<void(Error)> on_late_failure;
         // The window was shown or hidden.
         std::function<void()> on_visibility_changed;
+        // Where the page's notifications are shown: the program's tray icon.
+        std::function<std::optional<BalloonId>(const PageNotice&, BalloonReports)> show_notice;
+        std::function<void(BalloonId)> withdraw_notice;
     };
 
     static Result<std::unique_ptr<WebWindow>> create(WindowOptions options, Setup setup);

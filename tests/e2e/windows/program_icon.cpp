@@ -17,8 +17,8 @@ int main() {
         return 1;
     }
     std::printf("size=%ux%u metrics=%dx%d rgba=", icon->width, icon->height, metrics.width, metrics.height);
-    for (const auto byte : icon->rgba)
-        std::printf("%02x", byte);
+    for (const auto value : icon->rgba)
+        std::printf("%02x", value);
     std::printf("\n");
     return 0;
 }

@@ -6,103 +6,24 @@
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "taviq/shell/test/test_shell.hpp"
+#include "notification_area.hpp"
 #include "win32/tray.hpp"
 
 namespace taviq::shell::win32 {
 namespace {
 
+using stand_in::NotificationArea;
+using stand_in::small_icon_at;
+
 const UINT taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
 constexpr UINT callback_message = WM_APP + 1;
-
-std::string size_of(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info))
-        return "no icon";
-    BITMAP bitmap{};
-    GetObjectW(info.hbmColor, sizeof(bitmap), &bitmap);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return std::to_string(bitmap.bmWidth) + "x" + std::to_string(bitmap.bmHeight);
-}
-
-std::string small_icon_at(UINT dpi) {
-    return std::to_string(GetSystemMetricsForDpi(SM_CXSMICON, dpi)) + "x" +
-           std::to_string(GetSystemMetricsForDpi(SM_CYSMICON, dpi));
-}
-
-// The notification area: one entry per icon of a window and id, each at version 0 when added; a
-// request about an icon it does not have fails, and so does an add of one it has, a version it does
-// not know, or a structure of a size it does not know. A new area (the desktop's shell restarted)
-// has no icons.
-class NotificationArea {
-public:
-    BOOL notify(DWORD message, NOTIFYICONDATAW* data) {
-        if (data == nullptr || data->cbSize != sizeof(NOTIFYICONDATAW))
-            return refuse("bad structure");
-        const auto key = std::pair(data->hWnd, data->uID);
-        const bool known = icons_.contains(key);
-        switch (message) {
-            case NIM_ADD:
-                if (known)
-                    return refuse("add of a known icon");
-                if (!(data->uFlags & NIF_ICON) || size_of(data->hIcon) == "no icon")
-                    return refuse("add without an icon");
-                icons_[key] = 0;
-                journal.push_back("add " + size_of(data->hIcon) + tip(*data));
-                return TRUE;
-            case NIM_MODIFY:
-                if (!known)
-                    return refuse("modify of an unknown icon");
-                journal.push_back("modify" + (data->uFlags & NIF_ICON ? " " + size_of(data->hIcon) : "") +
-                                  tip(*data));
-                return TRUE;
-            case NIM_SETVERSION:
-                if (!known ||
-                    (data->uVersion != 0 && data->uVersion != 3 && data->uVersion != NOTIFYICON_VERSION_4))
-                    return refuse("version");
-                icons_[key] = data->uVersion;
-                journal.push_back("version " + std::to_string(data->uVersion));
-                return TRUE;
-            case NIM_SETFOCUS:
-                if (!known)
-                    return refuse("focus on an unknown icon");
-                journal.push_back("focus");
-                return TRUE;
-            case NIM_DELETE:
-                if (!known)
-                    return refuse("delete of an unknown icon");
-                icons_.erase(key);
-                journal.push_back("delete");
-                return TRUE;
-            default:
-                return refuse("unknown request");
-        }
-    }
-    void restart() { icons_.clear(); }
-    std::map<std::pair<HWND, UINT>, UINT> icons() const { return icons_; }
-
-    std::vector<std::string> journal;
-
-private:
-    BOOL refuse(const std::string& why) {
-        journal.push_back("refused: " + why);
-        return FALSE;
-    }
-    static std::string tip(const NOTIFYICONDATAW& data) {
-        if (!(data.uFlags & NIF_TIP))
-            return "";
-        // At version 4 the plain tooltip shows only with NIF_SHOWTIP.
-        return (data.uFlags & NIF_SHOWTIP) ? " tip" : " tip-hidden";
-    }
-
-    std::map<std::pair<HWND, UINT>, UINT> icons_;
-};
 
 // Runs the thread's messages until `done` or a few seconds have gone.
 template <class Done>
@@ -246,6 +167,116 @@ TEST_F(TrayIconTest, AChoiceFromTheMenuRunsItsCommandAndLeavesTheKeyboardWithIt)
     ASSERT_TRUE(pump_until([&] { return !chosen.empty(); }));
     EXPECT_EQ(chosen, std::vector<std::string>{"room"});
     EXPECT_TRUE(area.journal.empty());
+}
+
+struct BalloonFixture : TrayIconTest {
+    // Shows a notification and records what becomes of it, as "<name> shown", "<name> clicked" and
+    // "<name> closed".
+    std::optional<BalloonId> show(const std::string& name, std::wstring title, std::wstring body,
+                                  bool silent = false) {
+        return tray->show_balloon(TrayBalloon{balloon_text(title, body), silent},
+                                  BalloonReports{[this, name] { reports.push_back(name + " shown"); },
+                                                 [this, name] { reports.push_back(name + " clicked"); },
+                                                 [this, name] { reports.push_back(name + " closed"); }});
+    }
+    std::vector<std::string> infos() const {
+        std::vector<std::string> found;
+        for (const auto& entry : area.journal)
+            if (entry.starts_with("info") || entry.starts_with("modify") || entry.starts_with("refused"))
+                found.push_back(entry);
+        return found;
+    }
+    void pump_for(std::size_t count) {
+        ASSERT_TRUE(pump_until([&] { return reports.size() >= count; })) << testing::PrintToString(reports);
+    }
+
+    // Lets notices that should not come have their chance.
+    static void settle() {
+        const ULONGLONG until = GetTickCount64() + 300;
+        pump_until([until] { return GetTickCount64() >= until; });
+    }
+
+    std::vector<std::string> reports;
+};
+
+TEST_F(BalloonFixture, ANotificationIsTheIconsOwnWithItsTextCutAndLeavesTheIconAndTooltipAlone) {
+    make_tray();
+    area.journal.clear();
+    // Markup is text to the area; the body is far longer than its field.
+    std::wstring body = L"<b>bold</b> & <i>more</i> ";
+    while (body.size() < 10'000)
+        body += L"0123456789";
+    ASSERT_TRUE(
+        show("first", L"A title that is much longer than the sixty-three characters the area takes", body));
+    pump_for(1);
+    // 62 characters of the title and 254 of the body, each with an ellipsis; the program's own icon
+    // at the large size; no modification of the icon or its tooltip.
+    const std::vector<std::string> expected{
+        "info\tA title that is much longer than the sixty-three characters th\u2026\t" +
+        stand_in::narrow((body.substr(0, 254) + L"\u2026").c_str()) + "\tuser,large"};
+    EXPECT_EQ(area.journal, expected);
+    EXPECT_EQ(reports, std::vector<std::string>{"first shown"});
+}
+
+TEST_F(BalloonFixture, EachNotificationEndsOnceWhateverEndsIt) {
+    make_tray();
+    struct Case {
+        const char* name;
+        std::function<void(BalloonId)> end;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"timed out or dismissed",
+         [this](BalloonId) { area.notice(NIN_BALLOONTIMEOUT); },
+         {"one shown", "one closed"}},
+        {"clicked",
+         [this](BalloonId) { area.notice(NIN_BALLOONUSERCLICK); },
+         {"one shown", "one clicked", "one closed"}},
+        {"withdrawn", [this](BalloonId id) { tray->withdraw_balloon(id); }, {"one shown", "one closed"}},
+        {"the area made anew",
+         [this](BalloonId) {
+             area.restart();
+             SendMessageW(window, taskbar_created, 0, 0);
+         },
+         {"one shown", "one closed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        const auto id = show("one", L"Title", L"Body");
+        ASSERT_TRUE(id);
+        pump_for(1);
+        c.end(*id);
+        pump_for(c.reports.size());
+        // A late notice of the area, or a second withdrawal, tells nothing more.
+        area.notice(NIN_BALLOONTIMEOUT);
+        tray->withdraw_balloon(*id);
+        settle();
+        EXPECT_EQ(reports, c.reports);
+    }
+}
+
+TEST_F(BalloonFixture, ASecondNotificationReplacesTheFirstAndSilenceIsAsked) {
+    make_tray();
+    const auto first = show("first", L"One", L"Body");
+    pump_for(1);
+    const auto second = show("second", L"", L"Quiet", true);
+    pump_for(3);
+    EXPECT_EQ(reports, (std::vector<std::string>{"first shown", "first closed", "second shown"}));
+    ASSERT_EQ(infos().size(), 2u);
+    EXPECT_EQ(infos()[1], "info\t\tQuiet\tuser,large,silent");
+    // The first is gone: taking it back leaves the second.
+    tray->withdraw_balloon(*first);
+    EXPECT_EQ(infos().size(), 2u);
+    tray->withdraw_balloon(*second);
+    EXPECT_EQ(infos().back(), "info withdrawn");
+}
+
+TEST_F(BalloonFixture, ATitleAloneIsShownAsTheText) {
+    make_tray();
+    ASSERT_TRUE(show("one", L"Only a title", L""));
+    ASSERT_FALSE(show("none", L"", L""));
+    pump_for(1);
+    EXPECT_EQ(infos(), std::vector<std::string>{"info\t\tOnly a title\tuser,large"});
 }
 
 }  // namespace

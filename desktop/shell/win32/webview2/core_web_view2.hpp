@@ -38,6 +38,7 @@ struct ICoreWebView2DownloadStartingEventHandler;
 struct ICoreWebView2Environment;
 struct ICoreWebView2EnvironmentOptions;
 struct ICoreWebView2ExecuteScriptCompletedHandler;
+struct ICoreWebView2ExecuteScriptWithResultCompletedHandler;
 struct ICoreWebView2FaviconChangedEventHandler;
 struct ICoreWebView2FocusChangedEventHandler;
 struct ICoreWebView2FrameCreatedEventHandler;
@@ -57,6 +58,11 @@ struct ICoreWebView2NavigationStartingEventHandler;
 struct ICoreWebView2NewBrowserVersionAvailableEventHandler;
 struct ICoreWebView2NewWindowRequestedEventArgs;
 struct ICoreWebView2NewWindowRequestedEventHandler;
+struct ICoreWebView2Notification;
+struct ICoreWebView2NotificationCloseRequestedEventHandler;
+struct ICoreWebView2NotificationReceivedEventArgs;
+struct ICoreWebView2NotificationReceivedEventHandler;
+struct ICoreWebView2ObjectCollectionView;
 struct ICoreWebView2PermissionRequestedEventHandler;
 struct ICoreWebView2PrintCompletedHandler;
 struct ICoreWebView2PrintSettings;
@@ -117,6 +123,8 @@ enum COREWEBVIEW2_DEFAULT_DOWNLOAD_DIALOG_CORNER_ALIGNMENT : int {};
 enum COREWEBVIEW2_FAVICON_IMAGE_FORMAT : int {};
 enum COREWEBVIEW2_PRINT_DIALOG_KIND : int {};
 enum COREWEBVIEW2_SHARED_BUFFER_ACCESS : int {};
+enum COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS : int {};
+enum COREWEBVIEW2_TEXT_DIRECTION_KIND : int {};
 
 // How much memory the runtime may keep for a view: LOW lets it swap out what a hidden page holds
 // while the page's scripts go on running.
@@ -470,6 +478,86 @@ struct ICoreWebView2_19 : ICoreWebView2_18 {
     get_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE
     put_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL value) = 0;
+};
+
+struct ICoreWebView2_20 : ICoreWebView2_19 {
+    static constexpr IID iid{0xb4bc1926, 0x7305, 0x11ee, {0xb9, 0x62, 0x02, 0x42, 0xac, 0x12, 0x00, 0x02}};
+    virtual HRESULT STDMETHODCALLTYPE get_FrameId(UINT32* value) = 0;
+};
+
+struct ICoreWebView2_21 : ICoreWebView2_20 {
+    static constexpr IID iid{0xc4980dea, 0x587b, 0x43b9, {0x81, 0x43, 0x3e, 0xf3, 0xbf, 0x55, 0x2d, 0x95}};
+    virtual HRESULT STDMETHODCALLTYPE ExecuteScriptWithResult(
+        LPCWSTR javaScript, ICoreWebView2ExecuteScriptWithResultCompletedHandler* handler) = 0;
+};
+
+struct ICoreWebView2_22 : ICoreWebView2_21 {
+    static constexpr IID iid{0xdb75dfc7, 0xa857, 0x4632, {0xa3, 0x98, 0x69, 0x69, 0xdd, 0xe2, 0x6c, 0x0a}};
+    virtual HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+        LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT ResourceContext,
+        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS requestSourceKinds) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilterWithRequestSourceKinds(
+        LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT ResourceContext,
+        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS requestSourceKinds) = 0;
+};
+
+struct ICoreWebView2_23 : ICoreWebView2_22 {
+    static constexpr IID iid{0x508f0db5, 0x90c4, 0x5872, {0x90, 0xa7, 0x26, 0x7a, 0x91, 0x37, 0x75, 0x02}};
+    virtual HRESULT STDMETHODCALLTYPE PostWebMessageAsJsonWithAdditionalObjects(
+        LPCWSTR webMessageAsJson, ICoreWebView2ObjectCollectionView* additionalObjects) = 0;
+};
+
+// The page's notifications (new Notification), for the host to show; an older runtime has no such
+// interface and shows them itself.
+struct ICoreWebView2_24 : ICoreWebView2_23 {
+    static constexpr IID iid{0x39a7ad55, 0x4287, 0x5cc1, {0x88, 0xa1, 0xc6, 0xf4, 0x58, 0x59, 0x38, 0x24}};
+    virtual HRESULT STDMETHODCALLTYPE add_NotificationReceived(
+        ICoreWebView2NotificationReceivedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_NotificationReceived(EventRegistrationToken token) = 0;
+};
+
+struct ICoreWebView2NotificationReceivedEventHandler : IUnknown {
+    static constexpr IID iid{0x89c5d598, 0x8788, 0x423b, {0xbe, 0x97, 0xe6, 0xe0, 0x1c, 0x0f, 0x9e, 0xe3}};
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2NotificationReceivedEventArgs* args) = 0;
+};
+
+struct ICoreWebView2NotificationReceivedEventArgs : IUnknown {
+    static constexpr IID iid{0x1512dd5b, 0x5514, 0x4f85, {0x88, 0x6e, 0x21, 0xc3, 0xa4, 0xc9, 0xcf, 0xe6}};
+    virtual HRESULT STDMETHODCALLTYPE get_SenderOrigin(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Notification(ICoreWebView2Notification** value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) = 0;
+};
+
+// Every string it hands over is the page's.
+struct ICoreWebView2Notification : IUnknown {
+    static constexpr IID iid{0xb7434d98, 0x6bc8, 0x419d, {0x9d, 0xa5, 0xfb, 0x5a, 0x96, 0xd4, 0xda, 0xcd}};
+    virtual HRESULT STDMETHODCALLTYPE add_CloseRequested(
+        ICoreWebView2NotificationCloseRequestedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE remove_CloseRequested(EventRegistrationToken token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ReportShown() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ReportClicked() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ReportClosed() = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Body(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Direction(COREWEBVIEW2_TEXT_DIRECTION_KIND* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Tag(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IconUri(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Title(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_BadgeUri(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_BodyImageUri(LPWSTR* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_ShouldRenotify(BOOL* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_RequiresInteraction(BOOL* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_IsSilent(BOOL* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Timestamp(double* value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetVibrationPattern(UINT32* count, UINT64** vibrationPattern) = 0;
+};
+
+struct ICoreWebView2NotificationCloseRequestedEventHandler : IUnknown {
+    static constexpr IID iid{0x47c32d23, 0x1e94, 0x4733, {0x85, 0xf1, 0xd9, 0xbf, 0x4a, 0xcd, 0x09, 0x74}};
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Notification* sender, IUnknown* args) = 0;
 };
 
 struct ICoreWebView2TrySuspendCompletedHandler : IUnknown {

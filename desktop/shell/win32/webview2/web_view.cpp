@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <cstdio>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -100,11 +101,27 @@ struct ViewState {
     EventRegistration<ICoreWebView2> web_resource_requested;
     EventRegistration<ICoreWebView2> process_failed;
 
+    // The page's notifications that the program shows, until each has ended.
+    url::Origin home_origin = url::Origin::opaque();
+    EventRegistration<ICoreWebView2_24> notification_received;
+    struct Notice {
+        ComPtr<ICoreWebView2Notification> notification;
+        EventRegistration<ICoreWebView2Notification> close_requested;
+        bool ended = false;
+    };
+    std::map<BalloonId, Notice> notices;
+
     void detach() {
         navigation_starting = {};
         new_window_requested = {};
         web_resource_requested = {};
         process_failed = {};
+        notification_received = {};
+        // A page that goes takes its notifications with it.
+        for (auto& [id, notice] : notices)
+            if (!notice.ended && hooks.withdraw_notice)
+                hooks.withdraw_notice(id);
+        notices.clear();
     }
 };
 
@@ -259,6 +276,81 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
     return core->AddWebResourceRequestedFilter(local_origin_filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
 }
 
+std::wstring taken_text(LPWSTR text) {
+    std::wstring copy = text != nullptr ? text : L"";
+    CoTaskMemFree(text);
+    return copy;
+}
+
+// The page's notification of the home origin becomes the program's own, from its tray icon, and the
+// page is told what became of it; one of any other origin is taken and shown nowhere. A notification
+// that the program cannot show (no tray icon) is left to the runtime.
+void notification_received(const std::shared_ptr<ViewState>& state,
+                           ICoreWebView2NotificationReceivedEventArgs& args) {
+    if (!state->hooks.show_notice)
+        return;
+    // Ended notices go once their own events are over.
+    std::erase_if(state->notices, [](const auto& entry) { return entry.second.ended; });
+    LPWSTR origin_text = nullptr;
+    const std::wstring origin = SUCCEEDED(args.get_SenderOrigin(&origin_text)) ? taken_text(origin_text) : L"";
+    const auto sender = url::parse(from_wide(origin).value_or(""));
+    ComPtr<ICoreWebView2Notification> notification;
+    if (FAILED(args.get_Notification(notification.put())) || !notification)
+        return;
+    if (!sender || !(url::origin_of(*sender) == state->home_origin)) {
+        args.put_Handled(TRUE);
+        notification->ReportClosed();
+        return;
+    }
+    LPWSTR title = nullptr;
+    LPWSTR body = nullptr;
+    BOOL silent = FALSE;
+    PageNotice notice{SUCCEEDED(notification->get_Title(&title)) ? taken_text(title) : L"",
+                      SUCCEEDED(notification->get_Body(&body)) ? taken_text(body) : L"",
+                      SUCCEEDED(notification->get_IsSilent(&silent)) && silent};
+
+    // Each report finds its notice by the id the tray gave it; the id comes once the tray has
+    // shown it, and a notice it replaces ends before then.
+    auto id = std::make_shared<BalloonId>(0);
+    std::weak_ptr<ViewState> weak = state;
+    const auto with_notice = [weak, id](auto act) {
+        return [weak, id, act] {
+            const auto view = weak.lock();
+            if (!view)
+                return;
+            const auto found = view->notices.find(*id);
+            if (found != view->notices.end() && !found->second.ended)
+                act(*view, found->second);
+        };
+    };
+    BalloonReports reports{
+        with_notice([](ViewState&, ViewState::Notice& shown) { shown.notification->ReportShown(); }),
+        with_notice([](ViewState& view, ViewState::Notice& shown) {
+            shown.notification->ReportClicked();
+            if (view.hooks.on_notification_click)
+                view.hooks.on_notification_click();
+        }),
+        with_notice([](ViewState&, ViewState::Notice& shown) {
+            shown.ended = true;
+            shown.notification->ReportClosed();
+        }),
+    };
+    const auto shown = state->hooks.show_notice(notice, std::move(reports));
+    if (!shown)
+        return;
+    args.put_Handled(TRUE);
+    *id = *shown;
+    ViewState::Notice& kept = state->notices[*shown] = ViewState::Notice{notification, {}};
+    // The page closes it, or replaces it with another of its tag: the tray's is taken back.
+    subscribe(notification, &ICoreWebView2Notification::add_CloseRequested,
+              &ICoreWebView2Notification::remove_CloseRequested, kept.close_requested,
+              [weak, shown = *shown](ICoreWebView2Notification*, IUnknown*) {
+                  if (const auto view = weak.lock(); view && view->hooks.withdraw_notice)
+                      view->hooks.withdraw_notice(shown);
+                  return S_OK;
+              });
+}
+
 // Settings apply to the navigations that follow: these come before the first.
 HRESULT apply_settings(ICoreWebView2& core) {
     ComPtr<ICoreWebView2Settings> settings;
@@ -283,6 +375,17 @@ HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebV
     if (HRESULT result = attach(state); FAILED(result))
         return result;
     state->memory_target = state->core.query<ICoreWebView2_19>();
+    // A runtime without the event shows the page's notifications itself.
+    if (const auto notifying = state->core.query<ICoreWebView2_24>()) {
+        std::weak_ptr<ViewState> weak = state;
+        subscribe(notifying, &ICoreWebView2_24::add_NotificationReceived,
+                  &ICoreWebView2_24::remove_NotificationReceived, state->notification_received,
+                  [weak](ICoreWebView2*, ICoreWebView2NotificationReceivedEventArgs* args) {
+                      if (const auto view = weak.lock(); view && args)
+                          notification_received(view, *args);
+                      return S_OK;
+                  });
+    }
 
     if (!state->visible)
         tell_visibility(*state);
@@ -453,6 +556,7 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const System& syst
     state->first_address = std::move(*first);
     state->hooks = std::move(hooks);
     state->assets = std::move(settings.assets);
+    state->home_origin = std::move(settings.home_origin);
     state->create_environment = create_environment;
     state->runtime_kind = runtime->kind;
     state->user_data_folder = user_data_folder(sources, std::move(settings.user_data_folder));

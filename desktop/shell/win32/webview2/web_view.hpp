@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,14 +14,24 @@
 #include "taviq/shell/result.hpp"
 #include "taviq/shell/system.hpp"
 #include "taviq/shell/window.hpp"
+#include "taviq/url/origin.hpp"
 #include "taviq/url/url.hpp"
+#include "win32/tray_balloon.hpp"
 
 namespace taviq::shell::win32 {
 
 struct WebViewSettings {
     std::wstring user_data_folder;  // empty: the runtime's own default location
     std::wstring browser_arguments;
-    AssetLookup assets;  // served under the program's local origin
+    AssetLookup assets;                               // served under the program's local origin
+    url::Origin home_origin = url::Origin::opaque();  // whose notifications the window shows
+};
+
+// A notification of the page, as the page gave it.
+struct PageNotice {
+    std::wstring title;
+    std::wstring body;
+    bool silent = false;
 };
 
 struct WebViewHooks {
@@ -30,6 +41,11 @@ struct WebViewHooks {
     // folder was tried again for a while; called once, from the runtime's callback or the wait
     // before the next attempt.
     std::function<void(Error)> on_creation_failed;
+    // Shows a notification of the home origin's page as the program's own (nothing when it cannot),
+    // and takes it back; the user's click on it goes to `on_notification_click`.
+    std::function<std::optional<BalloonId>(const PageNotice&, BalloonReports)> show_notice;
+    std::function<void(BalloonId)> withdraw_notice;
+    NotificationClickHook on_notification_click;
 };
 
 class WebView {

@@ -21,7 +21,9 @@
 // "success", "http NNN" or the name of any COREWEBVIEW2_WEB_ERROR_STATUS, without the prefix),
 // TAVIQ_STAND_IN_CRASH ("every-load": the page's process exits after every navigation that goes
 // ahead, as under a page that brings its renderer down),
-// TAVIQ_STAND_IN_RUNTIME ("old": a runtime without ICoreWebView2_19, which takes no memory target).
+// TAVIQ_STAND_IN_RUNTIME ("old": a runtime without ICoreWebView2_19, which takes no memory target;
+// "before-notifications": a runtime without ICoreWebView2_20 to _24, which shows the page's
+// notifications itself).
 //
 // Journal entries, one per line, fields separated by tabs:
 //   runtime-kind KIND | user-data-folder PATH exists|missing | browser-arguments TEXT | language TEXT
@@ -40,6 +42,9 @@
 //   process-failed KIND | dev-tools opened|refused
 //   memory-level 0|1 (NORMAL, LOW) | try-suspend
 //   misuse WHAT (the program called what the runtime's documentation forbids; the stand-in ends)
+//   notification TAG Handled 1|0 (after the handlers ran) | notification-default-ui TAG (not taken)
+//   notification-report TAG ReportShown|ReportClicked|ReportClosed [invalid-state]
+//   close-requested TAG [unknown]   (the page closed or replaced a notification)
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
 // user's click: new input in the session, which tells one click from the next, then the event),
@@ -47,7 +52,9 @@
 // as new-window each), script-navigation-starting URI, script-new-window URI (a page's script: the
 // args say IsUserInitiated FALSE; journalled under these names), resource URI, complete-controller,
 // process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number), dev-tools (the user's F12 or
-// the context menu's Inspect, which open the developer tools while the settings allow them). A
+// the context menu's Inspect, which open the developer tools while the settings allow them),
+// notification ORIGIN<tab>TAG<tab>SILENT<tab>TITLE<tab>BODY (the page's new Notification, SILENT 0 or
+// 1), notification-close TAG (the page's close() of the one with that tag). A
 // program's own Navigate, NavigateToString and Reload raise NavigationStarting as the runtime does,
 // user-initiated as its documentation says of navigations through its API; the script
 // "location.reload()" raises it too, not user-initiated, for the page's address (under the error
@@ -663,6 +670,84 @@ private:
     BOOL values_[std::size(names)] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
 };
 
+// A page's notification. What the host reports of it is journalled; a report before the host took the
+// notification (Handled TRUE) is refused, as the runtime refuses it.
+class Notification final : public NotificationStub {
+public:
+    Notification(std::wstring tag, std::wstring title, std::wstring body, BOOL silent)
+        : tag_(std::move(tag)), title_(std::move(title)), body_(std::move(body)), silent_(silent) {}
+
+    HRESULT STDMETHODCALLTYPE add_CloseRequested(ICoreWebView2NotificationCloseRequestedEventHandler* handler,
+                                                 EventRegistrationToken* token) override {
+        return close_requested_.add(L"CloseRequested", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_CloseRequested(EventRegistrationToken token) override {
+        return close_requested_.remove(L"CloseRequested", token);
+    }
+    HRESULT STDMETHODCALLTYPE ReportShown() override { return report(L"ReportShown"); }
+    HRESULT STDMETHODCALLTYPE ReportClicked() override { return report(L"ReportClicked"); }
+    HRESULT STDMETHODCALLTYPE ReportClosed() override { return report(L"ReportClosed"); }
+    HRESULT STDMETHODCALLTYPE get_Body(LPWSTR* value) override { return copy_out(body_, value); }
+    HRESULT STDMETHODCALLTYPE get_Tag(LPWSTR* value) override { return copy_out(tag_, value); }
+    HRESULT STDMETHODCALLTYPE get_Title(LPWSTR* value) override { return copy_out(title_, value); }
+    HRESULT STDMETHODCALLTYPE get_IsSilent(BOOL* value) override { return answer(value, silent_); }
+
+    void take() { handled_ = true; }
+    // The page closes the notification, or replaces it with another of the same tag.
+    void request_close() {
+        record({L"close-requested", tag_});
+        close_requested_.raise(static_cast<ICoreWebView2Notification*>(this), static_cast<IUnknown*>(nullptr));
+    }
+    const std::wstring& tag() const { return tag_; }
+
+private:
+    HRESULT report(const wchar_t* what) {
+        if (!handled_) {
+            record({L"notification-report", tag_, what, L"invalid-state"});
+            return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+        }
+        record({L"notification-report", tag_, what});
+        return S_OK;
+    }
+
+    std::wstring tag_;
+    std::wstring title_;
+    std::wstring body_;
+    BOOL silent_;
+    bool handled_ = false;
+    Handlers<ICoreWebView2NotificationCloseRequestedEventHandler> close_requested_;
+};
+
+class NotificationArgs final : public ComObject<ICoreWebView2NotificationReceivedEventArgs> {
+public:
+    NotificationArgs(std::wstring origin, ComPtr<Notification> notification)
+        : origin_(std::move(origin)), notification_(std::move(notification)) {}
+    HRESULT STDMETHODCALLTYPE get_SenderOrigin(LPWSTR* value) override { return copy_out(origin_, value); }
+    HRESULT STDMETHODCALLTYPE get_Notification(ICoreWebView2Notification** value) override {
+        if (!value)
+            return E_POINTER;
+        notification_->AddRef();
+        *value = notification_.get();
+        return S_OK;
+    }
+    // Once taken, a notification stays the host's.
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override {
+        if (value) {
+            handled_ = TRUE;
+            notification_->take();
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override { return answer(value, handled_); }
+    HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral**) override { return E_NOTIMPL; }
+    bool handled() const { return handled_; }
+
+private:
+    std::wstring origin_;
+    ComPtr<Notification> notification_;
+    BOOL handled_ = FALSE;
+};
+
 class WebView final : public WebViewStub {
 public:
     explicit WebView(HWND parent) : parent_(parent), settings_(ComPtr<Settings>::adopt(new Settings)) {}
@@ -677,12 +762,19 @@ public:
             &ICoreWebView2_10::iid, &ICoreWebView2_11::iid, &ICoreWebView2_12::iid, &ICoreWebView2_13::iid,
             &ICoreWebView2_14::iid, &ICoreWebView2_15::iid, &ICoreWebView2_16::iid, &ICoreWebView2_17::iid,
             &ICoreWebView2_18::iid};
-        const bool is_newer =
-            std::ranges::any_of(newer, [&](const IID* known) { return IsEqualIID(requested, *known); }) ||
-            (IsEqualIID(requested, ICoreWebView2_19::iid) && !runtime_is(L"old"));
+        // The page's notifications for the host came later than the rest.
+        static constexpr const IID* newest[] = {&ICoreWebView2_20::iid, &ICoreWebView2_21::iid,
+                                                &ICoreWebView2_22::iid, &ICoreWebView2_23::iid,
+                                                &ICoreWebView2_24::iid};
+        const auto among = [&](const auto& iids) {
+            return std::ranges::any_of(iids, [&](const IID* known) { return IsEqualIID(requested, *known); });
+        };
+        const bool is_newer = among(newer) ||
+                              (IsEqualIID(requested, ICoreWebView2_19::iid) && !runtime_is(L"old")) ||
+                              (among(newest) && !runtime_is(L"old") && !runtime_is(L"before-notifications"));
         if (IsEqualIID(requested, IID_IUnknown) || IsEqualIID(requested, ICoreWebView2::iid) || is_newer) {
             AddRef();
-            *object = static_cast<ICoreWebView2_19*>(this);
+            *object = static_cast<ICoreWebView2_24*>(this);
             return S_OK;
         }
         *object = nullptr;
@@ -716,6 +808,42 @@ public:
         level_set_ = true;
         refuse_mixing();
         return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE add_NotificationReceived(ICoreWebView2NotificationReceivedEventHandler* handler,
+                                                       EventRegistrationToken* token) override {
+        return notification_received_.add(L"NotificationReceived", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_NotificationReceived(EventRegistrationToken token) override {
+        return notification_received_.remove(L"NotificationReceived", token);
+    }
+    // The page makes a notification. One with the tag of one still showing replaces it: the old one is
+    // asked to close first. One the host does not take goes to the runtime's own notifications.
+    void notify(const std::wstring& origin, const std::wstring& tag, BOOL silent, const std::wstring& title,
+                const std::wstring& body) {
+        if (const auto old = live_notifications_.find(tag); !tag.empty() && old != live_notifications_.end()) {
+            const ComPtr<Notification> replaced = old->second;
+            live_notifications_.erase(old);
+            replaced->request_close();
+        }
+        auto notification = ComPtr<Notification>::adopt(new Notification(tag, title, body, silent));
+        auto args = ComPtr<NotificationArgs>::adopt(new NotificationArgs(origin, notification));
+        notification_received_.raise(static_cast<ICoreWebView2*>(this), args.get());
+        record({L"notification", tag, args->handled() ? L"Handled 1" : L"Handled 0"});
+        if (!args->handled()) {
+            record({L"notification-default-ui", tag});
+            return;
+        }
+        live_notifications_[tag] = notification;
+    }
+    void close_notification(const std::wstring& tag) {
+        const auto found = live_notifications_.find(tag);
+        if (found == live_notifications_.end()) {
+            record({L"close-requested", tag, L"unknown"});
+            return;
+        }
+        const ComPtr<Notification> closing = found->second;
+        live_notifications_.erase(found);
+        closing->request_close();
     }
 
     // The same object each time, as the runtime's.
@@ -905,6 +1033,8 @@ private:
     bool level_set_ = false;
     bool suspend_asked_ = false;
     std::wstring source_ = L"about:blank";
+    Handlers<ICoreWebView2NotificationReceivedEventHandler> notification_received_;
+    std::map<std::wstring, ComPtr<Notification>> live_notifications_;  // by tag, while the page may close them
     Handlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
     Handlers<ICoreWebView2NavigationStartingEventHandler> frame_navigation_starting_;
     Handlers<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
@@ -1074,6 +1204,23 @@ void run_command(const std::wstring& line) {
         view->fail_process(_wtoi(argument.c_str()));
     } else if (command == L"dev-tools") {
         view->open_dev_tools();
+    } else if (command == L"notification") {
+        // ORIGIN, TAG, SILENT (0 or 1), TITLE and BODY, separated by tabs.
+        std::vector<std::wstring> fields;
+        for (std::size_t start = 0;;) {
+            const auto tab = argument.find(L'\t', start);
+            fields.push_back(
+                argument.substr(start, tab == std::wstring::npos ? std::wstring::npos : tab - start));
+            if (tab == std::wstring::npos)
+                break;
+            start = tab + 1;
+        }
+        if (fields.size() != 5)
+            record({L"unknown-command", line});
+        else
+            view->notify(fields[0], fields[1], fields[2] == L"1", fields[3], fields[4]);
+    } else if (command == L"notification-close") {
+        view->close_notification(argument);
     } else {
         record({L"unknown-command", line});
     }

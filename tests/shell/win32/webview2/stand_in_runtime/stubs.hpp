@@ -75,7 +75,7 @@ public:
 };
 
 // ICoreWebView2 with the newer interfaces that extend it, on one object.
-class WebViewStub : public ComObject<ICoreWebView2_19> {
+class WebViewStub : public ComObject<ICoreWebView2_24> {
 public:
     HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR*) override { return E_NOTIMPL; }
@@ -362,6 +362,53 @@ public:
     HRESULT STDMETHODCALLTYPE put_MemoryUsageTargetLevel(COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL) override {
         return E_NOTIMPL;
     }
+    HRESULT STDMETHODCALLTYPE get_FrameId(UINT32*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE
+    ExecuteScriptWithResult(LPCWSTR, ICoreWebView2ExecuteScriptWithResultCompletedHandler*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+        LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilterWithRequestSourceKinds(
+        LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE
+    PostWebMessageAsJsonWithAdditionalObjects(LPCWSTR, ICoreWebView2ObjectCollectionView*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE add_NotificationReceived(ICoreWebView2NotificationReceivedEventHandler*,
+                                                       EventRegistrationToken*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE remove_NotificationReceived(EventRegistrationToken) override { return E_NOTIMPL; }
+};
+
+class NotificationStub : public ComObject<ICoreWebView2Notification> {
+public:
+    HRESULT STDMETHODCALLTYPE add_CloseRequested(ICoreWebView2NotificationCloseRequestedEventHandler*,
+                                                 EventRegistrationToken*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE remove_CloseRequested(EventRegistrationToken) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ReportShown() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ReportClicked() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ReportClosed() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Body(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Direction(COREWEBVIEW2_TEXT_DIRECTION_KIND*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Tag(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_IconUri(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Title(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_BadgeUri(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_BodyImageUri(LPWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_ShouldRenotify(BOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_RequiresInteraction(BOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_IsSilent(BOOL*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE get_Timestamp(double*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetVibrationPattern(UINT32*, UINT64**) override { return E_NOTIMPL; }
 };
 
 class NavigationStartingEventArgsStub : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
