@@ -173,10 +173,12 @@ def test_one_users_action_hands_off_once_and_the_rest_in_the_burst():
         opened = ["https://other.test/popup0", "https://other.test/popup1", "https://other.test/popup2"]
         wine.until(lambda: len(stand_in.opened()) >= len(opened), timeout=20, what=f"{opened} opened")
         time.sleep(2)
-        assert stand_in.opened() == opened, stand_in.opened()
+        # Each hand-off starts an opener of its own, so they may record in another order.
+        assert sorted(stand_in.opened()) == opened, stand_in.opened()
         # The next click is the user's again, the burst used up or not; the page's own is not.
         answer_each(wine, stand_in, [("new-window https://other.test/next", "handled", "https://other.test/next"),
-                                     ("script-new-window https://other.test/script", "handled", None)], opened)
+                                     ("script-new-window https://other.test/script", "handled", None)],
+                    stand_in.opened())
 
 
 def test_stale_page_is_reloaded_before_the_window_shows():
