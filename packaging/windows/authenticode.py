@@ -7,7 +7,6 @@
 """
 import os
 import subprocess
-import tempfile
 
 PKCS12 = "TAVIQ_SIGNING_PKCS12"
 PASSWORD = "TAVIQ_SIGNING_PASSWORD"
@@ -36,20 +35,30 @@ class Certificate:
 
     def sign(self, path, description, url, osslsigncode="osslsigncode"):
         """Signs the file in place."""
-        with tempfile.TemporaryDirectory(prefix="taviq-sign-") as folder:
-            # The password reaches osslsigncode through a file only this user reads, not its command line.
-            password_file = os.path.join(folder, "password")
-            with open(os.open(password_file, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600), "w") as f:
-                f.write(self.password)
-            signed = path + ".signed"
-            command = [osslsigncode, "sign", "-pkcs12", self.pkcs12, "-readpass", password_file, "-h", "sha256",
-                       "-n", description, "-i", url, "-in", path, "-out", signed]
-            if self.timestamp_url:
-                command[2:2] = ["-ts", self.timestamp_url]
-            done = subprocess.run(command, capture_output=True, text=True)
-            if done.returncode != 0:
-                if os.path.exists(signed):
-                    os.remove(signed)
-                raise SigningError(f"osslsigncode could not sign {os.path.basename(path)}:\n"
-                                   + done.stdout + done.stderr)
-            os.replace(signed, path)
+        # The password reaches osslsigncode through a pipe, neither on its command line nor in a file
+        # that a job ended halfway (a cancelled build, a hung time-stamping server) would leave behind.
+        signed = path + ".signed"
+        reading, writing = os.pipe()
+        command = [osslsigncode, "sign", "-pkcs12", self.pkcs12, "-readpass", f"/dev/fd/{reading}", "-h", "sha256",
+                   "-n", description, "-i", url, "-in", path, "-out", signed]
+        if self.timestamp_url:
+            command[2:2] = ["-ts", self.timestamp_url]
+        try:
+            try:
+                signing = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                           pass_fds=(reading,))
+            finally:
+                os.close(reading)
+            password = self.password.encode()
+            while password:
+                password = password[os.write(writing, password):]
+        except BrokenPipeError:
+            pass  # it ended before it read: its output says why
+        finally:
+            os.close(writing)
+        stdout, stderr = signing.communicate()
+        if signing.returncode != 0:
+            if os.path.exists(signed):
+                os.remove(signed)
+            raise SigningError(f"osslsigncode could not sign {os.path.basename(path)}:\n" + stdout + stderr)
+        os.replace(signed, path)

@@ -1,17 +1,19 @@
 """The Windows installer signed with Authenticode, by a throw-away certificate made here with openssl:
 the program and the installer's library inside the MSI, and the MSI itself, pass osslsigncode's
 check, time-stamped by a server on 127.0.0.1 when one is given; without a certificate the
-installer stays unsigned and says so.
+installer stays unsigned and says so; and a signing run ended by a signal leaves no password behind.
 
     signing_test.py MSI MAKE_MSI_COMMAND...
 """
 import http.server
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "windows"))
 from harness import main  # noqa: E402
@@ -166,7 +168,48 @@ def test_without_a_certificate_the_installer_is_unsigned_and_says_so():
             assert verify(path, trusted).returncode != 0, path
 
 
+# A signing tool that takes the password as osslsigncode does, says what it read, and then waits, as
+# for a time-stamping server that does not answer.
+WAITING_SIGNER = """#!/bin/sh
+while [ "$1" != -readpass ]; do shift; done
+cat "$2" > "$SIGNER_READ"
+exec sleep 60
+"""
+
+SIGN_ONE = """import sys
+sys.path.insert(0, sys.argv[1])
+from authenticode import Certificate
+Certificate(sys.argv[2], sys.argv[3]).sign(sys.argv[4], "TAVIQ", "https://example.invalid/", osslsigncode=sys.argv[5])
+"""
+
+
+def test_a_signing_run_ended_by_a_signal_leaves_no_password_behind():
+    packaging = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "windows")
+    for ending in (signal.SIGTERM, signal.SIGHUP):
+        with tempfile.TemporaryDirectory(prefix="taviq-signing-") as folder:
+            signer = os.path.join(folder, "osslsigncode")
+            with open(signer, "w") as f:
+                f.write(WAITING_SIGNER)
+            os.chmod(signer, 0o755)
+            temporary = os.path.join(folder, "tmp")
+            os.mkdir(temporary)
+            read = os.path.join(folder, "read")
+            target = os.path.join(folder, "program.exe")
+            open(target, "wb").close()
+            run = subprocess.Popen([sys.executable, "-c", SIGN_ONE, packaging, "signer.p12", PASSWORD, target, signer],
+                                   env=dict(os.environ, TMPDIR=temporary, SIGNER_READ=read), start_new_session=True)
+            deadline = time.monotonic() + 30
+            while not (os.path.exists(read) and os.path.getsize(read)) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            with open(read) as f:
+                assert f.read() == PASSWORD, ending
+            os.killpg(run.pid, ending)
+            run.wait(30)
+            assert os.listdir(temporary) == [], (ending, os.listdir(temporary))
+
+
 if __name__ == "__main__":
     main([test_signed_with_a_certificate_from_the_environment,
           test_signed_and_time_stamped_by_the_server_the_environment_names,
-          test_without_a_certificate_the_installer_is_unsigned_and_says_so])
+          test_without_a_certificate_the_installer_is_unsigned_and_says_so,
+          test_a_signing_run_ended_by_a_signal_leaves_no_password_behind])

@@ -3,6 +3,7 @@ session bus, the demo site on 127.0.0.1 and a stand-in default browser."""
 import os
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -60,7 +61,6 @@ class ProgramTest(unittest.TestCase):
 
 class StartTest(ProgramTest):
     def test_the_engines_remote_inspector_stays_closed(self):
-        import socket
         ports = []
         for _ in range(2):
             with socket.socket() as probe:
