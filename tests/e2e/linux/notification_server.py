@@ -6,7 +6,9 @@ its standard input clicks that notification's action, as a user would."""
 import json
 import sys
 
-from gi.repository import Gio, GLib
+from gi.repository import GLib
+
+from bus_service import serve
 
 XML = """<node><interface name="org.freedesktop.Notifications">
   <method name="Notify">
@@ -29,9 +31,6 @@ INTERFACE = "org.freedesktop.Notifications"
 
 
 def main():
-    loop = GLib.MainLoop()
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    info = Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0]
     sent = [0]
 
     def on_call(connection, sender, path, interface, method, parameters, invocation):
@@ -49,23 +48,11 @@ def main():
         else:
             invocation.return_value(None)
 
-    bus.register_object(PATH, info, on_call, None, None)
-
-    def on_input(channel, condition):
-        line = channel.readline()
-        if not line:
-            loop.quit()
-            return False
-        words = line.split()
+    def on_words(bus, words):
         if len(words) == 3 and words[0] == "invoke":
             bus.emit_signal(None, PATH, INTERFACE, "ActionInvoked", GLib.Variant("(us)", (int(words[1]), words[2])))
-        return True
 
-    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP,
-                      on_input)
-    Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", Gio.BusNameOwnerFlags.NONE,
-                                   lambda connection, name: print("ready", flush=True), lambda *a: loop.quit())
-    loop.run()
+    serve("org.freedesktop.Notifications", PATH, XML, on_call, on_words)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,9 @@ preference, 1 prefer dark, 2 prefer light), first the one its command line gives
 sends SettingChanged, as the desktop's portal does when the user switches."""
 import sys
 
-from gi.repository import Gio, GLib
+from gi.repository import GLib
+
+from bus_service import serve
 
 XML = """<node><interface name="org.freedesktop.portal.Settings">
   <method name="ReadAll"><arg type="as" direction="in"/><arg type="a{sa{sv}}" direction="out"/></method>
@@ -26,9 +28,6 @@ NAMESPACE, KEY = "org.freedesktop.appearance", "color-scheme"
 
 
 def main():
-    loop = GLib.MainLoop()
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    info = Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0]
     scheme = [int(sys.argv[1])]
 
     def on_call(connection, sender, path, interface, method, parameters, invocation):
@@ -47,29 +46,15 @@ def main():
         else:
             invocation.return_value(GLib.Variant("(v)", (value,)))
 
-    def on_property(connection, sender, path, interface, name):
-        return GLib.Variant("u", 2)
-
-    bus.register_object(PATH, info, on_call, on_property, None)
-
-    def on_input(channel, condition):
-        line = channel.readline()
-        if not line:
-            loop.quit()
-            return False
-        words = line.split()
+    def on_words(bus, words):
         if len(words) == 2 and words[0] == KEY:
             scheme[0] = int(words[1])
             bus.emit_signal(None, PATH, INTERFACE, "SettingChanged",
                             GLib.Variant("(ssv)", (NAMESPACE, KEY, GLib.Variant("u", scheme[0]))))
             print("changed", flush=True)
-        return True
 
-    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT, GLib.IO_IN | GLib.IO_HUP,
-                      on_input)
-    Gio.bus_own_name_on_connection(bus, "org.freedesktop.portal.Desktop", Gio.BusNameOwnerFlags.NONE,
-                                   lambda connection, name: print("ready", flush=True), lambda *a: loop.quit())
-    loop.run()
+    serve("org.freedesktop.portal.Desktop", PATH, XML, on_call, on_words,
+          on_property=lambda connection, sender, path, interface, name: GLib.Variant("u", 2))
 
 
 if __name__ == "__main__":
