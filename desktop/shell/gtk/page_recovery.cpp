@@ -22,13 +22,9 @@ void PageRecovery::navigation_requested() {
 }
 
 // WebKit's error page is a document of its own, at about:blank: a script's location.reload() there
-// would load that, where the view's reload loads the address that failed, as the user's reload key
-// does.
-bool PageRecovery::script_may_run() {
-    if (!error_page_shown_)
-        return true;
+// would load that, where the view's reload loads the address that failed.
+void PageRecovery::reload_failed_page() {
     webkit_web_view_reload(view_);
-    return false;
 }
 
 // Before WebKit's own handler, which shows its error page for most failures.

@@ -21,9 +21,11 @@ public:
     void window_shown();
     // The user chose a page, which the window loads next.
     void navigation_requested();
-    // Before the program runs a script in the page: false when WebKit's error page stands in the
-    // page's place, which is then loaded again instead.
-    bool script_may_run();
+    // Whether WebKit's error page stands in the page's place, where a script meant for the page
+    // would run in the error page instead.
+    bool error_page_shown() const { return error_page_shown_; }
+    // The address that failed is loaded again, as the user's reload key does.
+    void reload_failed_page();
 
 private:
     static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self);

@@ -130,9 +130,13 @@ Result<> WebWindow::set_focus() {
     return {};
 }
 
+// A script meant for the page would run in WebKit's error page in its place: the address that failed
+// is loaded again instead, and the script is not run.
 Result<> WebWindow::eval(std::string_view script) {
-    if (!recovery_->script_may_run())
+    if (recovery_->error_page_shown()) {
+        recovery_->reload_failed_page();
         return {};
+    }
     webkit_web_view_evaluate_javascript(view_.get(), script.data(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
     return {};
