@@ -277,9 +277,8 @@ HRESULT attach(const std::shared_ptr<ViewState>& state) {
 }
 
 std::wstring taken_text(LPWSTR text) {
-    std::wstring copy = text != nullptr ? text : L"";
-    CoTaskMemFree(text);
-    return copy;
+    const CoTaskString owned(text);
+    return owned ? owned.get() : L"";
 }
 
 // The page's notification of the home origin becomes the program's own, from its tray icon, and the
