@@ -126,20 +126,18 @@ class FrameMoveTest(FeaturesSiteTest):
 class ClickReportTest(FeaturesSiteTest):
     """What the page's document tells of a click lives only for the moment of the click."""
 
-    def test_a_frames_later_move_to_a_cancelled_links_address_is_the_frames_own(self):
+    def test_a_frames_later_link_to_a_cancelled_links_address_is_the_frames_own(self):
         process, item = self.started(env={"TAVIQ_URL": self.site.home + "/cancelled/"})
         window = self.session.mapped_window(TITLE)
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("cancelling-frame")), "the frame did not load")
-        # The engine lets a frame of another site move the page only once the user clicked in it.
-        self.click(window, 300, 300)
         self.click(window, 300, 100)
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("cancelled")), "the click was not made")
         time.sleep(4)
         self.go("follow")
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("followed")))
-        self.assertTrue(self.site.wait_for(lambda: self.site.requests("/moving/elsewhere.html?cancelled") == 1))
-        time.sleep(2)
-        self.assertEqual(self.site.reports("elsewhere"), [], "the frame moved the room by itself")
+        # The frame's own link opens in the frame, as any frame's does.
+        self.assertTrue(self.site.wait_for(lambda: self.site.requests("/?cancelled", origin="other") == 1),
+                        "the frame's link was taken for the page's")
         self.assertEqual(self.site.reports("left"), [])
         self.assertEqual(self.session.opened(), [])
         self.quit(process, item)
