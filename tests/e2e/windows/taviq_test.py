@@ -19,7 +19,7 @@ WM_CLOSE, WM_SYSCOMMAND, SC_CLOSE, SC_MINIMIZE = "0x10", "0x112", "0xF060", "0xF
 WM_LBUTTONUP = "0x202"
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 NIN_SELECT, NIN_KEYSELECT = 0x400, 0x401
-BUSY = "0x800700AA"  # HRESULT_FROM_WIN32(ERROR_BUSY): the requested resource is in use
+INVALID_STATE = "0x8007139F"  # HRESULT_FROM_WIN32(ERROR_INVALID_STATE): the profile runs otherwise configured
 # Wine keeps no registration with Restart Manager, but its trace of the call says what was registered.
 TRACE_RESTART = "-all,fixme+process"
 RESTART_REGISTERED = r'^[0-9a-f]+:fixme:process:RegisterApplicationRestart \(L"(.*)",(\d+)\)$'
@@ -179,7 +179,7 @@ def test_restart_leaves_one_new_process_with_the_same_arguments():
         assert len(running) == 1 and running[0][1:] == ["--hidden", "two words"], running
 
 
-def test_restart_waits_for_the_profile_that_the_old_copy_still_holds():
+def test_restart_shares_the_browser_process_that_the_old_copy_left_and_comes_back_when_it_ends():
     with Taviq() as wine:
         # The old copy's browser process keeps the profile folder a second and a half after it ended.
         wine.env["TAVIQ_STAND_IN_LINGER"] = "1500"
@@ -192,9 +192,14 @@ def test_restart_waits_for_the_profile_that_the_old_copy_still_holds():
         wine.choose_from_tray(PROBE, "restart")
         assert taviq.wait(30) == 0
         wine.until(lambda: (wine.window(*RECEIVER) or {}).get("pid") not in (None, old), what="new running copy")
-        journal.wait("navigation-starting", ".*taviqapp.*", "proceeded", start=begin, timeout=30)
-        outcomes = [entry[1] for entry in journal.lines()[begin:] if entry[0] == "environment-completed"]
-        assert outcomes[0] == BUSY and outcomes[-1] == "S_OK" and set(outcomes[:-1]) == {BUSY}, outcomes
+        # Started with the same options, the new copy's environment joins it; when it ends, the view
+        # that went with it is made anew on a browser process of its own.
+        ended, _ = journal.wait("browser-process", "ended", start=begin, timeout=30)
+        journal.wait("navigation-starting", ".*taviqapp.*", "proceeded", start=ended, timeout=30)
+        steps = [entry[:2] for entry in journal.lines()[begin:]
+                 if entry[0] in ("browser-process", "environment-completed", "process-failed")]
+        assert steps == [["browser-process", "joined"], ["environment-completed", "S_OK"], ["browser-process", "ended"],
+                         ["process-failed", "0"], ["browser-process", "own"], ["environment-completed", "S_OK"]], steps
         assert wine.main_window()["visible"]
         assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
 
@@ -214,6 +219,25 @@ def test_restart_with_an_old_copy_slow_to_let_go_leaves_one_copy():
         assert len(wine.running("taviq.exe")) == 1, wine.running("taviq.exe")
         assert wine.run(PROBE, "tray-icon", "exists") == "present"
         assert not wine.main_window()["visible"]
+
+
+def test_a_copy_with_other_browser_arguments_waits_for_the_browser_process_the_last_one_left():
+    with Taviq() as wine:
+        wine.env["TAVIQ_STAND_IN_LINGER"] = "1500"
+        taviq = wine.start(EXE)
+        journal = wine.stand_in.journal
+        journal.wait("navigation-starting", ".*taviqapp.*", timeout=40)
+        wine.choose_from_tray(PROBE, "quit")
+        assert taviq.wait(30) == 0
+        begin = len(journal.lines())
+        # The runtime adds these to the program's arguments: another configuration of the profile.
+        wine.env["WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS"] = "--lang=fr"
+        again = wine.start(EXE)
+        journal.wait("navigation-starting", ".*taviqapp.*", "proceeded", start=begin, timeout=30)
+        outcomes = [entry[1] for entry in journal.lines()[begin:] if entry[0] == "environment-completed"]
+        assert outcomes[0] == INVALID_STATE and set(outcomes[:-1]) == {INVALID_STATE} and outcomes[-1] == "S_OK", \
+            outcomes
+        assert again.alive() and wine.main_window()["visible"]
 
 
 def test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy():
@@ -383,8 +407,9 @@ TESTS = [test_window_is_the_room_and_a_close_request_hides_it,
          test_quit_ends_with_status_0_while_hidden,
          test_a_restart_manager_close_ends_with_status_0_and_registers_how_it_comes_back,
          test_restart_leaves_one_new_process_with_the_same_arguments,
-         test_restart_waits_for_the_profile_that_the_old_copy_still_holds,
          test_restart_with_an_old_copy_slow_to_let_go_leaves_one_copy,
+         test_restart_shares_the_browser_process_that_the_old_copy_left_and_comes_back_when_it_ends,
+         test_a_copy_with_other_browser_arguments_waits_for_the_browser_process_the_last_one_left,
          test_restart_while_another_process_holds_the_mutex_open_leaves_one_copy,
          test_restart_that_cannot_start_a_copy_keeps_this_one,
          test_a_web_view_that_fails_after_start_up_ends_it_after_the_teardown, test_the_window_follows_the_display_scale,

@@ -600,6 +600,11 @@ struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** value) = 0;
 };
 
+struct ICoreWebView2NewBrowserVersionAvailableEventHandler : IUnknown {
+    static constexpr IID iid{0xf9a2976e, 0xd34e, 0x44fc, {0xad, 0xee, 0x81, 0xb6, 0xb5, 0x7c, 0xa9, 0x14}};
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2Environment* sender, IUnknown* args) = 0;
+};
+
 struct ICoreWebView2ProcessFailedEventHandler : IUnknown {
     static constexpr IID iid{0x79e0aea4, 0x990b, 0x42d9, {0xaa, 0x1d, 0x0f, 0xcc, 0x2e, 0x5b, 0xc7, 0xf1}};
     virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,

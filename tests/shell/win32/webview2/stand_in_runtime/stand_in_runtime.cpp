@@ -6,8 +6,11 @@
 // As the runtime's browser process does, an environment holds its profile folder (a lock file in
 // the folder's EBWebView) for as long as its process runs and a moment after: msedgewebview2.exe
 // beside the runtime's folders keeps it TAVIQ_STAND_IN_LINGER milliseconds (1000 unless set) after
-// the process has ended. Meanwhile an environment of another process on that folder reports
-// HRESULT_FROM_WIN32(ERROR_BUSY), 0x800700AA.
+// the process has ended. Meanwhile an environment of another process on that folder started with
+// the same options (browser arguments, with WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS added as the
+// runtime adds them, language and target version) joins that browser process, and its views get
+// BROWSER_PROCESS_EXITED when it ends; one with other options reports
+// HRESULT_FROM_WIN32(ERROR_INVALID_STATE), 0x8007139F.
 //
 // Environment: TAVIQ_STAND_IN_JOURNAL (the journal), TAVIQ_STAND_IN_COMMANDS (the command file),
 // TAVIQ_STAND_IN_FAIL ("environment" or "controller": that step's completion reports
@@ -45,6 +48,10 @@
 //   notification TAG Handled 1|0 (after the handlers ran) | notification-default-ui TAG (not taken)
 //   notification-report TAG ReportShown|ReportClicked|ReportClosed [invalid-state]
 //   close-requested TAG [unknown]   (the page closed or replaced a notification)
+//   script-not-run unresponsive   (after the script entry of a script that a hung page cannot run)
+//   runtime-folder PATH (the runtime folder whose copy of the stand-in the program started)
+//   browser-process own|joined|ended | new-browser-version raised|unheard
+//   responsive-again reload|navigate|itself   (a page that hung answers again)
 //
 // Commands, one per line: navigation-starting URI, frame-navigation-starting URI, new-window URI (a
 // user's click: new input in the session, which tells one click from the next, then the event),
@@ -54,7 +61,11 @@
 // process-failed KIND (a COREWEBVIEW2_PROCESS_FAILED_KIND number), dev-tools (the user's F12 or
 // the context menu's Inspect, which open the developer tools while the settings allow them),
 // notification ORIGIN<tab>TAG<tab>SILENT<tab>TITLE<tab>BODY (the page's new Notification, SILENT 0 or
-// 1), notification-close TAG (the page's close() of the one with that tag). A
+// 1), notification-close TAG (the page's close() of the one with that tag),
+// refuse-creations N [HRESULT] (the next N environments fail, with E_FAIL unless given),
+// new-browser-version (a newer runtime was installed: NewBrowserVersionAvailable), hang [SECONDS]
+// (the page's renderer stops answering, for ever or for that long: RENDER_PROCESS_UNRESPONSIVE
+// every five seconds until a reload or a navigation). A
 // program's own Navigate, NavigateToString and Reload raise NavigationStarting as the runtime does,
 // user-initiated as its documentation says of navigations through its API; the script
 // "location.reload()" raises it too, not user-initiated, for the page's address (under the error
@@ -105,6 +116,23 @@ void later(std::function<void()> work) {
     SetTimer(nullptr, 0, 10, run_queued);
 }
 
+std::map<UINT_PTR, std::function<void()>>& timed() {
+    static std::map<UINT_PTR, std::function<void()>> work;
+    return work;
+}
+
+void CALLBACK run_timed(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (auto found = timed().extract(timer))
+        found.mapped()();
+}
+
+// Work done on the UI thread once `milliseconds` have passed.
+void after(UINT milliseconds, std::function<void()> work) {
+    if (const UINT_PTR timer = SetTimer(nullptr, 0, milliseconds, run_timed))
+        timed()[timer] = std::move(work);
+}
+
 std::wstring visibility(HWND window) {
     return IsWindowVisible(window) ? L"visible" : L"hidden";
 }
@@ -153,6 +181,28 @@ std::map<std::wstring, HANDLE>& held_profiles() {
     return held;
 }
 
+void write_file(const std::wstring& path, const std::wstring& text) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::wstring read_file(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    wchar_t buffer[4096];
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+    CloseHandle(file);
+    return std::wstring(buffer, read / sizeof(wchar_t));
+}
+
 std::wstring module_folder() {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -163,10 +213,12 @@ std::wstring module_folder() {
     return folder.substr(0, folder.find_last_of(L'\\'));
 }
 
-// Starts the browser process, which inherits the profile's lock and keeps it a while after this
-// process has ended.
-void linger() {
+// The browser process of `folder`, which this process started: it inherits the profile's lock and
+// keeps it a while after this process has ended. Its id and the options it was started with go
+// beside the lock, for an environment of another process to join it.
+void linger(const std::wstring& data, const std::wstring& options) {
     const unsigned long milliseconds = number_variable(L"TAVIQ_STAND_IN_LINGER").value_or(1000);
+    write_file(data + L"\\options", options);
     if (milliseconds == 0)
         return;
     HANDLE host = nullptr;
@@ -185,32 +237,57 @@ void linger() {
     PROCESS_INFORMATION process{};
     if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                        &process)) {
+        write_file(data + L"\\browser", std::to_wstring(process.dwProcessId));
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
     CloseHandle(host);
 }
 
-// Takes the profile folder for this process: S_OK, or ERROR_BUSY while another process holds it.
-HRESULT hold_profile(const wchar_t* user_data_folder) {
+// What taking a profile folder gave: the lock of its own, or a browser process of another process
+// that it joined, whose end takes the views with it.
+struct Hold {
+    HRESULT result = S_OK;
+    HANDLE joined = nullptr;  // the joined browser process, owned by the environment
+};
+
+// Takes the profile folder for this process. Another process's browser process that holds it is
+// joined when it was started with the same options, as the runtime's environments share one
+// browser process; with other options it refuses with HRESULT_FROM_WIN32(ERROR_INVALID_STATE), and
+// while it cannot be told, with ERROR_BUSY.
+Hold hold_profile(const wchar_t* user_data_folder, const std::wstring& options) {
     if (!user_data_folder)
-        return S_OK;
+        return {};
     const std::wstring folder = user_data_folder;
     if (held_profiles().contains(folder))
-        return S_OK;
+        return {};
     const std::wstring data = folder + L"\\EBWebView";
     CreateDirectoryW(folder.c_str(), nullptr);
     CreateDirectoryW(data.c_str(), nullptr);
     SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
     const HANDLE lock = CreateFileW((data + L"\\lockfile").c_str(), GENERIC_READ | GENERIC_WRITE, 0, &inherited,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (lock == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error == ERROR_SHARING_VIOLATION ? HRESULT_FROM_WIN32(ERROR_BUSY) : HRESULT_FROM_WIN32(error);
+    if (lock != INVALID_HANDLE_VALUE) {
+        held_profiles()[folder] = lock;
+        linger(data, options);
+        record({L"browser-process", L"own"});
+        return {};
     }
-    held_profiles()[folder] = lock;
-    linger();
-    return S_OK;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION)
+        return {HRESULT_FROM_WIN32(error)};
+    if (read_file(data + L"\\options") != options)
+        return {HRESULT_FROM_WIN32(ERROR_INVALID_STATE)};
+    const HANDLE browser =
+        OpenProcess(SYNCHRONIZE, FALSE,
+                    static_cast<DWORD>(std::wcstoul(read_file(data + L"\\browser").c_str(), nullptr, 10)));
+    if (browser == nullptr || WaitForSingleObject(browser, 0) != WAIT_TIMEOUT) {
+        if (browser)
+            CloseHandle(browser);
+        return {HRESULT_FROM_WIN32(ERROR_BUSY)};
+    }
+    record({L"browser-process", L"joined"});
+    return {S_OK, browser};
 }
 
 bool network() {
@@ -859,6 +936,7 @@ public:
         if (!uri)
             return E_INVALIDARG;
         record({L"navigate", uri, visibility(parent_)});
+        answer_again(L"navigate");
         later([self = ComPtr<WebView>::share(this), address = std::wstring(uri)] {
             self->start_navigation(address, TRUE, L"navigation-starting");
         });
@@ -875,6 +953,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Reload() override {
         record({L"reload"});
+        answer_again(L"reload");
         later([self = ComPtr<WebView>::share(this)] {
             self->start_navigation(self->source_, TRUE, L"navigation-starting");
         });
@@ -890,6 +969,11 @@ public:
     HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
                                             ICoreWebView2ExecuteScriptCompletedHandler* done) override {
         record({L"script", text_or_null(script), visibility(parent_)});
+        // A page that hangs runs no script.
+        if (hung_) {
+            record({L"script-not-run", L"unresponsive"});
+            return S_OK;
+        }
         if (text_or_null(script) == L"location.reload()")
             later([self = ComPtr<WebView>::share(this)] {
                 self->start_navigation(self->source_, FALSE, L"navigation-starting");
@@ -987,6 +1071,14 @@ public:
     void open_dev_tools() {
         record({L"dev-tools", settings_->on(Settings::DevTools) ? L"opened" : L"refused"});
     }
+    // The page's script keeps its renderer busy for `seconds` (for ever with 0): the runtime reports
+    // it unresponsive every few seconds until it answers again, at the end, or when the host
+    // reloads the page or navigates away.
+    void hang(unsigned seconds) {
+        hung_ = true;
+        const unsigned hang = ++hangs_;
+        report_unresponsive(hang, seconds == 0 ? ~0ull : GetTickCount64() + seconds * 1000ull);
+    }
     void fail_process(int kind) {
         record({L"process-failed", std::to_wstring(kind)});
         auto args = ComPtr<ProcessFailedArgs>::adopt(new ProcessFailedArgs(kind));
@@ -1027,11 +1119,31 @@ private:
         }
     }
 
+    static constexpr UINT unresponsive_every_ms = 5000;
+
+    void report_unresponsive(unsigned hang, ULONGLONG until) {
+        if (!hung_ || hang != hangs_)
+            return;
+        if (GetTickCount64() >= until) {
+            answer_again(L"itself");
+            return;
+        }
+        fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE);
+        after(unresponsive_every_ms,
+              [self = ComPtr<WebView>::share(this), hang, until] { self->report_unresponsive(hang, until); });
+    }
+    void answer_again(std::wstring_view by) {
+        if (std::exchange(hung_, false))
+            record({L"responsive-again", by});
+    }
+
     HWND parent_;
     ComPtr<Settings> settings_;
     COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL memory_level_ = COREWEBVIEW2_MEMORY_USAGE_TARGET_LEVEL_NORMAL;
     bool level_set_ = false;
     bool suspend_asked_ = false;
+    bool hung_ = false;
+    unsigned hangs_ = 0;
     std::wstring source_ = L"about:blank";
     Handlers<ICoreWebView2NotificationReceivedEventHandler> notification_received_;
     std::map<std::wstring, ComPtr<Notification>> live_notifications_;  // by tag, while the page may close them
@@ -1111,27 +1223,59 @@ private:
     BOOL visible_ = TRUE;
 };
 
+class Environment;
+
+// The environment that the test's commands reach: the last one created.
+ComPtr<Environment>& current_environment() {
+    static ComPtr<Environment> environment;
+    return environment;
+}
+
 class Environment final : public EnvironmentStub {
 public:
+    // `joined`: the browser process of another process that this environment shares, or null.
+    explicit Environment(HANDLE joined) : joined_(joined) {
+        if (joined_)
+            watch(ComPtr<Environment>::share(this));
+    }
+    ~Environment() override {
+        if (joined_)
+            CloseHandle(joined_);
+    }
+
+    HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(
+        ICoreWebView2NewBrowserVersionAvailableEventHandler* handler, EventRegistrationToken* token) override {
+        return new_version_.add(L"NewBrowserVersionAvailable", handler, token);
+    }
+    HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken token) override {
+        return new_version_.remove(L"NewBrowserVersionAvailable", token);
+    }
+    // A newer version of the runtime was installed beside the running one.
+    void new_version_installed() {
+        record({L"new-browser-version", new_version_.empty() ? L"unheard" : L"raised"});
+        new_version_.raise(static_cast<ICoreWebView2Environment*>(this), static_cast<IUnknown*>(nullptr));
+    }
+
     HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) override {
         if (!done)
             return E_POINTER;
         record({L"create-controller", visibility(parent)});
-        auto complete =
-            [parent, done = ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(done)] {
-                static unsigned attempts = 0;
-                const HRESULT result = attempt(L"controller", attempts);
-                record({L"controller-completed", hresult_text(result)});
-                if (FAILED(result)) {
-                    done->Invoke(result, nullptr);
-                    return;
-                }
-                current_view() = ComPtr<WebView>::adopt(new WebView(parent));
-                auto controller =
-                    ComPtr<ICoreWebView2Controller>::adopt(new Controller(parent, current_view()));
-                done->Invoke(S_OK, controller.get());
-            };
+        auto complete = [parent, self = ComPtr<Environment>::share(this),
+                         done =
+                             ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::share(done)] {
+            static unsigned attempts = 0;
+            const HRESULT result = attempt(L"controller", attempts);
+            record({L"controller-completed", hresult_text(result)});
+            if (FAILED(result)) {
+                done->Invoke(result, nullptr);
+                return;
+            }
+            current_view() = ComPtr<WebView>::adopt(new WebView(parent));
+            self->views_.push_back(current_view());
+            auto controller = ComPtr<ICoreWebView2Controller>::adopt(new Controller(parent, current_view()));
+            done->Invoke(S_OK, controller.get());
+        };
         static bool held_once = false;
         if (variable_is(L"TAVIQ_STAND_IN_HOLD", L"controller") && !std::exchange(held_once, true)) {
             held_controller() = std::move(complete);
@@ -1151,6 +1295,24 @@ public:
     HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* version) override {
         return copy_out(L"120.0.2210.91", version);
     }
+
+private:
+    // When the joined browser process ends, every view of this environment goes with it.
+    static void watch(ComPtr<Environment> environment) {
+        after(100, [environment] {
+            if (WaitForSingleObject(environment->joined_, 0) == WAIT_TIMEOUT) {
+                watch(environment);
+                return;
+            }
+            record({L"browser-process", L"ended"});
+            for (auto& view : environment->views_)
+                view->fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+        });
+    }
+
+    HANDLE joined_;
+    std::vector<ComPtr<WebView>> views_;
+    Handlers<ICoreWebView2NewBrowserVersionAvailableEventHandler> new_version_;
 };
 
 // A user's click as the session sees it: input after any before it (a pointer's move by nothing).
@@ -1169,6 +1331,17 @@ void user_input() {
     }
 }
 
+// How many of the next environments fail, and with what.
+struct Refusals {
+    unsigned left = 0;
+    HRESULT result = E_FAIL;
+};
+
+Refusals& refusals() {
+    static Refusals next;
+    return next;
+}
+
 void run_command(const std::wstring& line) {
     const auto space = line.find(L' ');
     const std::wstring command = line.substr(0, space);
@@ -1177,6 +1350,13 @@ void run_command(const std::wstring& line) {
     if (command == L"complete-controller") {
         if (auto complete = std::exchange(held_controller(), nullptr))
             later(std::move(complete));
+    } else if (command == L"refuse-creations") {
+        wchar_t* rest = nullptr;
+        refusals().left = static_cast<unsigned>(std::wcstoul(argument.c_str(), &rest, 10));
+        refusals().result = *rest ? static_cast<HRESULT>(std::wcstoul(rest, nullptr, 0)) : E_FAIL;
+    } else if (command == L"new-browser-version") {
+        if (current_environment())
+            current_environment()->new_version_installed();
     } else if (!view) {
         record({L"command-without-view", line});
     } else if (command == L"navigation-starting" || command == L"script-navigation-starting") {
@@ -1221,6 +1401,8 @@ void run_command(const std::wstring& line) {
             view->notify(fields[0], fields[1], fields[2] == L"1", fields[3], fields[4]);
     } else if (command == L"notification-close") {
         view->close_notification(argument);
+    } else if (command == L"hang") {
+        view->hang(static_cast<unsigned>(_wtoi(argument.c_str())));
     } else {
         record({L"unknown-command", line});
     }
@@ -1228,6 +1410,15 @@ void run_command(const std::wstring& line) {
 
 // The test appends one command per line to the file that TAVIQ_STAND_IN_COMMANDS names; the UI
 // thread reads what is new on a timer and runs each complete line.
+// A process that moved to another runtime folder has the stand-in loaded twice: only the copy that
+// made the last environment runs the commands; each reads them all.
+bool active_copy() {
+    wchar_t active[MAX_PATH * 4];
+    const DWORD length =
+        GetEnvironmentVariableW(L"TAVIQ_STAND_IN_ACTIVE", active, static_cast<DWORD>(std::size(active)));
+    return length > 0 && length < std::size(active) && module_folder() == active;
+}
+
 void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD) {
     static std::string pending;
     static LONGLONG offset = 0;
@@ -1255,7 +1446,7 @@ void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD) {
         pending.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (auto wide = shell::win32::to_wide(line); wide && !wide->empty())
+        if (auto wide = shell::win32::to_wide(line); wide && !wide->empty() && active_copy())
             run_command(*wide);
     }
 }
@@ -1289,6 +1480,10 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
         return E_INVALIDARG;
     }
     record({L"runtime-kind", std::to_wstring(kind)});
+    std::wstring runtime = module_folder();
+    for (int up = 0; up < 2; ++up)
+        runtime = runtime.substr(0, runtime.find_last_of(L'\\'));
+    record({L"runtime-folder", runtime});
     if (user_data_folder && *user_data_folder == L'\0') {
         record({L"refused", L"an empty user-data folder"});
         return E_INVALIDARG;
@@ -1297,6 +1492,9 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     record({L"user-data-folder", text_or_null(user_data_folder), exists ? L"exists" : L"missing"});
 
+    // What another process's environment on the same folder must have been started with to share
+    // its browser process.
+    std::wstring identity = L"(no options)";
     ComPtr<ICoreWebView2EnvironmentOptions> settings;
     if (options && FAILED(options->QueryInterface(ICoreWebView2EnvironmentOptions::iid,
                                                   reinterpret_cast<void**>(settings.put())))) {
@@ -1325,6 +1523,12 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
         record({L"browser-arguments", arguments});
         record({L"language", language});
         record({L"target-version", version});
+        // The runtime adds the arguments of its documented variable to the program's.
+        wchar_t more[1024];
+        const DWORD length = GetEnvironmentVariableW(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", more,
+                                                     static_cast<DWORD>(std::size(more)));
+        identity = arguments + L" " + std::wstring(more, length < std::size(more) ? length : 0) + L"\n" +
+                   language + L"\n" + version;
         // A newer options interface the program does not implement: ff85c98a-1ba7-4a6b-90c8-2b752c89e9e2.
         constexpr IID options2{0xff85c98a, 0x1ba7, 0x4a6b, {0x90, 0xc8, 0x2b, 0x75, 0x2c, 0x89, 0xe9, 0xe2}};
         void* newer = reinterpret_cast<void*>(1);
@@ -1334,20 +1538,30 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
         record({L"options", L"none"});
     }
 
-    SetTimer(nullptr, 0, 50, poll_commands);
+    static const bool polling = SetTimer(nullptr, 0, 50, poll_commands) != 0;
+    (void)polling;
+    SetEnvironmentVariableW(L"TAVIQ_STAND_IN_ACTIVE", module_folder().c_str());
     later([done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(done),
-           folder = user_data_folder ? std::optional<std::wstring>(user_data_folder) : std::nullopt] {
+           folder = user_data_folder ? std::optional<std::wstring>(user_data_folder) : std::nullopt, identity] {
         static unsigned attempts = 0;
-        HRESULT result = hold_profile(folder ? folder->c_str() : nullptr);
-        if (SUCCEEDED(result))
-            result = attempt(L"environment", attempts);
-        record({L"environment-completed", hresult_text(result)});
-        if (FAILED(result)) {
-            done->Invoke(result, nullptr);
+        Hold hold;
+        if (refusals().left > 0) {
+            --refusals().left;
+            hold.result = refusals().result;
+        } else {
+            hold = hold_profile(folder ? folder->c_str() : nullptr, identity);
+        }
+        if (SUCCEEDED(hold.result))
+            hold.result = attempt(L"environment", attempts);
+        record({L"environment-completed", hresult_text(hold.result)});
+        if (FAILED(hold.result)) {
+            if (hold.joined)
+                CloseHandle(hold.joined);
+            done->Invoke(hold.result, nullptr);
             return;
         }
-        auto environment = ComPtr<ICoreWebView2Environment>::adopt(new Environment);
-        done->Invoke(S_OK, environment.get());
+        current_environment() = ComPtr<Environment>::adopt(new Environment(hold.joined));
+        done->Invoke(S_OK, current_environment().get());
     });
     return S_OK;
 }
