@@ -21,6 +21,8 @@ Recovery recovery_for(EngineFailure failure) {
             return Recovery::Reload;
         case EngineFailure::BrowserProcessEnded:
             return Recovery::Recreate;
+        case EngineFailure::PageUnresponsive:
+            return Recovery::Reload;
         case EngineFailure::Other:
             break;
     }
@@ -33,6 +35,14 @@ bool may_recover(std::span<const Instant> recoveries, Instant now) {
     const auto recent = std::count_if(recoveries.begin(), recoveries.end(),
                                       [now](Instant made) { return made > now || now - made < crash_window; });
     return static_cast<unsigned>(recent) < crash_budget;
+}
+
+std::chrono::milliseconds recreate_retry_delay(unsigned failures) {
+    std::chrono::milliseconds wait = std::chrono::seconds(15);
+    // The crash budget ends the attempts long before the doubling could overflow.
+    for (unsigned i = 1; i < failures && i < 16; ++i)
+        wait *= 2;
+    return wait;
 }
 
 }  // namespace taviq::shell

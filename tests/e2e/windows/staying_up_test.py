@@ -3,27 +3,32 @@ process, brings its page's process down on every load, and, with its network mod
 navigations to a site that is not up yet, or ends each load as the test asks. The site is a real
 server on 127.0.0.1.
 
-    staying_up_test.py TAVIQ RUNTIME_FOLDER WINDOW_TOOL [TEST...]
+    staying_up_test.py TAVIQ RUNTIME_FOLDER WINDOW_TOOL PROBE [TEST...]
 """
 
 import os
 import re
+import shutil
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "demo"))
-from harness import Wine, main  # noqa: E402
+from harness import Wine, main, windows_path  # noqa: E402
 from server import DemoSite  # noqa: E402
 from servers import unlistened_socket  # noqa: E402
 from stand_in import StandIn  # noqa: E402
 
-TAVIQ, RUNTIME, WINDOW_TOOL = sys.argv[1:4]
+TAVIQ, RUNTIME, WINDOW_TOOL, PROBE = sys.argv[1:5]
 TITLE = "Oren Valtis"
 HOME = "https://room.test/"
 START = "https://room.test/?taviqapp"
 OTHER_KINDS = [2, 3, 4, 5, 6, 7, 8, 9]  # unresponsive, frame, utility, sandbox, GPU, plug-in, broker, unknown
 STALE_SECONDS = 10
+BUSY = "0x800700AA"  # HRESULT_FROM_WIN32(ERROR_BUSY): the requested resource is in use
+STABLE_CLIENT = "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+RESTART_REGISTERED = r'^[0-9a-f]+:fixme:process:RegisterApplicationRestart \(L"(.*)",(\d+)\)$'
 
 
 def start(wine, home, *arguments, **env):
@@ -181,11 +186,125 @@ def test_a_site_over_https_loads_without_a_word_about_its_certificate():
         site.close()
 
 
+def test_a_busy_profile_is_waited_for_afresh_at_every_loss_of_the_browser_process():
+    with Wine() as wine:
+        stand_in, program = start(wine, HOME)
+        stand_in.journal.wait("navigate", re.escape(START), timeout=40)
+        for loss in range(3):
+            # A quarter of a second, doubling, over four refusals: the program's own quick retries.
+            stand_in.command(f"refuse-creations 4 {BUSY}")
+            begin = stand_in.command("process-failed 0")
+            lost = time.monotonic()
+            stand_in.journal.wait("navigate", start=begin, timeout=40)
+            waited = time.monotonic() - lost
+            outcomes = [entry[1] for entry in kinds(stand_in, begin, "environment-completed")]
+            assert outcomes == [BUSY] * 4 + ["S_OK"], (loss, outcomes)
+            assert waited < 10, (loss, waited)  # a retry later than the quick ones waits 15 s at least
+        assert program.alive()
+
+
+def install_runtime(wine, version):
+    """A copy of the stand-in runtime as the updater installs a version of it: a versioned folder of
+    its own, named in the user's hive. Answers the folder."""
+    folder = os.path.join(wine.root, "EdgeWebView", version)
+    shutil.copytree(RUNTIME, folder, symlinks=False)
+    subprocess.run(["wine", "reg", "add", rf"HKCU\Software\Microsoft\EdgeUpdate\ClientState\{STABLE_CLIENT}",
+                    "/v", "EBWebView", "/t", "REG_SZ", "/d", windows_path(folder), "/f"], env=wine.env, check=True,
+                   capture_output=True)
+    return folder
+
+
+def test_a_week_in_the_tray_compressed():
+    with Wine() as wine:
+        stand_in = StandIn(wine, None)
+        journal = stand_in.journal
+        old_runtime = install_runtime(wine, "131.0.2903.146")
+        wine.env.update(TAVIQ_URL=HOME, TAVIQ_STALE_SECS="20", WINEDEBUG="-all,fixme+process")
+        program = wine.start(TAVIQ, "--hidden")
+        journal.wait("navigate", re.escape(START), timeout=40)
+        pid = re.search(r"pid=(\d+)", wine.run(PROBE, "window", "taviq-window")).group(1)
+
+        def handles():
+            return int(re.match(r"handles=(\d+)$", wine.run(PROBE, "handles", pid)).group(1))
+
+        def still_there():
+            assert program.alive(), program.seen
+            assert wine.run(PROBE, "tray-icon", "exists") == "present"
+
+        def lose_the_browser_process():
+            begin = stand_in.command("process-failed 0")
+            journal.wait("navigation-starting", ".*", "proceeded", start=journal.wait("navigate", start=begin)[0])
+
+        # The first hour: the browser process goes twice and comes back.
+        for _ in range(2):
+            lose_the_browser_process()
+        first_hour = handles()
+        still_there()
+
+        # The runtime is being repaired: two recreations in a row cannot start it. Nothing ends, and
+        # the user's next click brings a working page at once.
+        stand_in.command("refuse-creations 2")
+        begin = stand_in.command("process-failed 0")
+        second, _ = journal.wait("environment-completed", "0x80004005", start=journal.wait(
+            "environment-completed", "0x80004005", start=begin)[0] + 1, timeout=40)
+        still_there()
+        assert kinds(stand_in, begin, "navigate") == []
+        wine.run(WINDOW_TOOL, "tray-click")
+        journal.wait("environment-completed", "S_OK", start=second, timeout=10)
+        journal.wait("navigation-starting", ".*", "proceeded", start=journal.wait("navigate", start=second)[0])
+        assert len(kinds(stand_in, second, "navigate")) == 1, journal.lines()[second:]
+        close_window(wine)
+
+        # An update installs a newer runtime beside the old one and removes the old one: the first
+        # stale return lands the page on it, with the one load the user sees anyway.
+        new_runtime = install_runtime(wine, "131.0.2903.160")
+        begin = stand_in.command("new-browser-version")
+        journal.wait("new-browser-version", "raised", start=begin)
+        shutil.rmtree(old_runtime)
+        time.sleep(22)
+        begin = len(journal.lines())
+        wine.run(WINDOW_TOOL, "tray-click")
+        journal.wait("navigation-starting", ".*", "proceeded", start=journal.wait("navigate", start=begin)[0])
+        time.sleep(2)
+        after = journal.lines()[begin:]
+        assert [e for e in after if e[0] == "runtime-folder"] == [["runtime-folder", windows_path(new_runtime)]], after
+        assert [e[1] for e in after if e[0] == "navigate"] == [START], after
+        assert not [e for e in after if e[0] in ("reload", "script")], after
+        still_there()
+
+        # A script hangs the page for forty seconds: the page is recovered once.
+        begin = stand_in.command("hang 40")
+        journal.wait("responsive-again", start=begin, timeout=60)
+        time.sleep(6)
+        after = journal.lines()[begin:]
+        assert [e for e in after if e[0] in ("reload", "responsive-again")] == [["reload"], ["responsive-again", "reload"]], \
+            after
+        assert len([e for e in after if e[:2] == ["process-failed", "2"]]) >= 6, after
+
+        # More losses of the browser process than the crash budget holds, the user's return between.
+        for _ in range(3):
+            lose_the_browser_process()
+        still_there()
+        assert handles() <= first_hour + 5, (first_hour, handles())
+
+        # Windows Update closes it through Restart Manager, hidden: it is registered to come back so.
+        close_window(wine)
+        assert re.match(r"agreed=(\d+) of \1$", wine.run(PROBE, "end-session", pid))
+        assert program.wait(30) == 0
+        time.sleep(0.5)
+        while not program.lines.empty():
+            program.seen.append(program.lines.get())
+        registered = [re.match(RESTART_REGISTERED, line) for line in program.seen]
+        assert [found.group(1) for found in registered if found][-1] == "--hidden", program.seen
+
+
 TESTS = [test_a_failed_process_is_recovered_by_its_kind,
          test_a_page_whose_process_dies_on_every_load_is_recovered_five_times,
          test_a_site_that_is_not_up_shows_the_runtimes_page_until_the_user_brings_the_room_back,
          test_a_failed_load_is_left_to_the_runtime_whatever_its_status,
-         test_a_site_over_https_loads_without_a_word_about_its_certificate]
+         test_a_site_over_https_loads_without_a_word_about_its_certificate,
+         test_a_busy_profile_is_waited_for_afresh_at_every_loss_of_the_browser_process,
+         test_a_week_in_the_tray_compressed]
 
 if __name__ == "__main__":
     main(TESTS)

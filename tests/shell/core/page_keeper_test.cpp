@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace taviq::shell {
 namespace {
 
@@ -89,6 +92,58 @@ TEST(PageKeeper, AReturnBeforeTheBudgetIsSpentStartsItAfresh) {
     EXPECT_EQ(recovered(keeper, 4, 0s), 4);
     EXPECT_EQ(keeper.window_shown(5s), Recovery::Nothing);
     EXPECT_EQ(recovered(keeper, 20, 6s), 5);
+}
+
+TEST(PageKeeper, RecoversAPageThatGoesOnNotAnsweringForHalfAMinuteAsALostPage) {
+    constexpr auto unresponsive = EngineFailure::PageUnresponsive;
+    struct Case {
+        const char* name;
+        std::vector<int> reports;  // seconds
+        std::vector<int> reloads;  // the reports answered with a reload
+    };
+    const Case cases[] = {
+        {"a single report", {0}, {}},
+        // The reload replaces the page: its reports count from the next one.
+        {"every five seconds", {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65}, {30, 65}},
+        {"a pause longer than the reports' rhythm starts anew", {0, 5, 10, 26, 31, 36, 41, 46, 51, 56}, {56}},
+        {"reports out of order start anew", {10, 5, 20, 25, 30, 35}, {35}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageKeeper keeper;
+        std::vector<int> reloads;
+        for (const int at : c.reports) {
+            if (keeper.engine_failed(unresponsive, at * 1s) == Recovery::Reload)
+                reloads.push_back(at);
+        }
+        EXPECT_EQ(reloads, c.reloads);
+    }
+    // Inside the crash budget.
+    PageKeeper keeper;
+    recovered(keeper, 5, 0s);
+    for (int at = 10; at <= 45; at += 5)
+        EXPECT_EQ(keeper.engine_failed(unresponsive, at * 1s), Recovery::Nothing) << at;
+    EXPECT_EQ(keeper.window_shown(50s), Recovery::Reload);
+}
+
+TEST(PageKeeper, TriesAnEngineThatCouldNotBeMadeAgainLaterWithinTheBudgetAndAtTheUsersReturn) {
+    PageKeeper keeper;
+    ASSERT_EQ(keeper.engine_failed(engine_ended, 0s), Recovery::Recreate);
+    std::vector<std::optional<std::chrono::milliseconds>> waits;
+    for (int failure = 1; failure <= 5; ++failure)
+        waits.push_back(keeper.recreate_failed(failure * 60s));
+    // The lost engine's recreation and four more: then the budget is spent.
+    EXPECT_EQ(waits,
+              (std::vector<std::optional<std::chrono::milliseconds>>{15s, 30s, 60s, 120s, std::nullopt}));
+    EXPECT_EQ(keeper.engine_failed(page_ended, 301s), Recovery::Nothing) << "no engine to reload";
+    EXPECT_EQ(keeper.window_shown(302s), Recovery::Recreate);
+
+    // Made at last: the next failure waits the shortest again, and nothing is held back any more.
+    EXPECT_EQ(keeper.recreate_failed(303s), std::optional<std::chrono::milliseconds>(240s)) << "still in a row";
+    keeper.engine_made();
+    EXPECT_EQ(keeper.window_shown(400s), Recovery::Nothing);
+    EXPECT_EQ(keeper.recreate_failed(401s), std::optional<std::chrono::milliseconds>(15s));
+    EXPECT_EQ(keeper.navigation_requested(402s), Recovery::Recreate) << "a page chosen tries at once";
 }
 
 }  // namespace

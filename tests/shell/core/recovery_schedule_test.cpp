@@ -26,6 +26,7 @@ TEST(TrayRetryDelay, DoublesFromASecondToHalfAMinuteForAboutEightMinutes) {
 TEST(RecoveryFor, ReloadsALostPageAndRecreatesALostEngine) {
     EXPECT_EQ(recovery_for(EngineFailure::PageProcessEnded), Recovery::Reload);
     EXPECT_EQ(recovery_for(EngineFailure::BrowserProcessEnded), Recovery::Recreate);
+    EXPECT_EQ(recovery_for(EngineFailure::PageUnresponsive), Recovery::Reload);
     EXPECT_EQ(recovery_for(EngineFailure::Other), Recovery::Nothing);
 }
 

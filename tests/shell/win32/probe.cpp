@@ -25,7 +25,7 @@
 //   probe end-session PID               closes the process as Restart Manager does: WM_QUERYENDSESSION
 //                                       with ENDSESSION_CLOSEAPP to each of its top-level windows, then,
 //                                       when none refused, WM_ENDSESSION; prints "agreed=N of M"
-//   probe handles PID                   the process's count of kernel handles
+//   probe handles PID                   the process's count of kernel handles: handles=N
 
 #include <windows.h>
 
@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,43 @@ std::vector<HWND> top_level_windows(DWORD process) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The process's kernel handles, from the system's list of every handle (Wine answers no
+// GetProcessHandleCount).
+std::optional<unsigned long> handle_count(DWORD process) {
+    struct Entry {
+        ULONG process;
+        BYTE type;
+        BYTE flags;
+        USHORT handle;
+        PVOID object;
+        ACCESS_MASK access;
+    };
+    struct Handles {
+        ULONG count;
+        Entry entries[1];
+    };
+    using Query = LONG(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
+    constexpr ULONG system_handle_information = 16;
+    constexpr LONG length_mismatch = static_cast<LONG>(0xC0000004);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (query == nullptr)
+        return std::nullopt;
+    std::vector<char> buffer(1 << 20);
+    LONG status = 0;
+    ULONG length = 0;
+    while ((status = query(system_handle_information, buffer.data(), static_cast<ULONG>(buffer.size()),
+                           &length)) == length_mismatch)
+        buffer.resize(buffer.size() * 2);
+    if (status != 0)
+        return std::nullopt;
+    const auto* handles = reinterpret_cast<const Handles*>(buffer.data());
+    unsigned long count = 0;
+    for (ULONG i = 0; i < handles->count; ++i)
+        count += handles->entries[i].process == process;
+    return count;
 }
 
 }  // namespace
@@ -246,13 +284,10 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"handles" && argc >= 3) {
-        const HANDLE process =
-            OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(number(argv[2])));
-        DWORD count = 0;
-        if (process == nullptr || !GetProcessHandleCount(process, &count))
+        const auto count = handle_count(static_cast<DWORD>(number(argv[2])));
+        if (!count)
             return fail("no-count");
-        CloseHandle(process);
-        std::printf("handles=%lu\n", count);
+        std::printf("handles=%lu\n", *count);
         return 0;
     }
     if (command == L"taskbar-created") {

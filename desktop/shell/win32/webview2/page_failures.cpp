@@ -8,8 +8,10 @@ EngineFailure engine_failure_of(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
             return EngineFailure::BrowserProcessEnded;
         case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
             return EngineFailure::PageProcessEnded;
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
+            return EngineFailure::PageUnresponsive;
         default:
-            // An unresponsive page may come back by itself; the other processes serve no one page.
+            // The other processes serve no one page.
             return EngineFailure::Other;
     }
 }

@@ -13,6 +13,15 @@ void PageRecovery::process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
     carry_out(keeper_.engine_failed(engine_failure_of(kind), system_.now()));
 }
 
+void PageRecovery::recreate_failed() {
+    if (const auto wait = keeper_.recreate_failed(system_.now()))
+        actions_.recreate_later(*wait);
+}
+
+void PageRecovery::engine_made() {
+    keeper_.engine_made();
+}
+
 void PageRecovery::window_shown() {
     carry_out(keeper_.window_shown(system_.now()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,8 @@ public:
         std::function<void()> reload;
         // Makes the view anew in a new runtime, on `page`, or on the web page it showed last.
         std::function<void(std::optional<url::Url> page)> recreate;
+        // The same on the web page it showed last, once `wait` has passed.
+        std::function<void(std::chrono::milliseconds wait)> recreate_later;
     };
 
     PageRecovery(const System& system, Actions actions);
@@ -27,6 +30,9 @@ public:
     PageRecovery& operator=(const PageRecovery&) = delete;
 
     void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+    // The view could not be made anew; and it was.
+    void recreate_failed();
+    void engine_made();
     // The user brought the window back.
     void window_shown();
     // The user chose `page`, which the view loads next: true when the view was made anew on it

@@ -29,6 +29,8 @@ namespace {
 
 // The program's local origin: requests to it are answered from the asset table, never the network.
 constexpr wchar_t local_origin_filter[] = L"http://taviq.localhost/*";
+// The script with which the program reloads a page that has been out of sight too long.
+constexpr std::string_view page_reload_script = "location.reload()";
 
 // CreateWebViewEnvironmentWithOptionsInternal of the runtime's client DLL.
 using CreateEnvironment =
@@ -69,9 +71,16 @@ struct ViewState {
     WebViewHooks hooks;
     AssetLookup assets;
 
-    // What starts the runtime again when its browser process is gone.
+    // The runtime that the last environment was made on, and what started it: each new environment
+    // is made on the runtime installed then, which an update, a repair or a removal may have moved.
+    std::wstring client_dll;
     CreateEnvironment create_environment = nullptr;
     RuntimeKind runtime_kind{};
+    // A newer version of the runtime was installed: the page moves to it the next time the program
+    // replaces the page anyway.
+    bool newer_runtime = false;
+    // Whether the first view has been made: only that one's failure ends the start-up.
+    bool started = false;
     std::wstring user_data_folder;
     std::wstring browser_arguments;
     // Failed attempts in a row to create the view, and the wait before the next one.
@@ -100,6 +109,7 @@ struct ViewState {
     EventRegistration<ICoreWebView2> new_window_requested;
     EventRegistration<ICoreWebView2> web_resource_requested;
     EventRegistration<ICoreWebView2> process_failed;
+    EventRegistration<ICoreWebView2Environment> new_browser_version;
 
     // The page's notifications that the program shows, until each has ended.
     url::Origin home_origin = url::Origin::opaque();
@@ -116,6 +126,7 @@ struct ViewState {
         new_window_requested = {};
         web_resource_requested = {};
         process_failed = {};
+        new_browser_version = {};
         notification_received = {};
         // A page that goes takes its notifications with it.
         for (auto& [id, notice] : notices)
@@ -167,8 +178,9 @@ bool profile_busy(HRESULT result) {
     return result == HRESULT_FROM_WIN32(ERROR_BUSY) || result == HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
 }
 
-// A creation refused for a busy profile is made again from a new environment for a while; any other
-// failure, or one that lasts, goes to the hook, once.
+// A creation refused for a busy profile is made again from a new environment for a while. Any other
+// failure, or one that lasts, of the first view goes to the hook, once; after that, nothing ends the
+// program: the view is tried again later, within the crash budget, and when the user comes back.
 void creation_failed(const std::shared_ptr<ViewState>& state, HRESULT result) {
     let_go(*state);
     if (const auto wait =
@@ -180,6 +192,11 @@ void creation_failed(const std::shared_ptr<ViewState>& state, HRESULT result) {
         });
         if (waiting)
             return;
+    }
+    state->creation_failures = 0;
+    if (state->started) {
+        state->recovery->recreate_failed();
+        return;
     }
     if (auto failed = std::exchange(state->hooks.on_creation_failed, nullptr))
         failed(Error{"the WebView2 web view could not be created (" + hresult_text(result) + ")"});
@@ -401,12 +418,22 @@ HRESULT on_controller_created(const std::shared_ptr<ViewState>& state, ICoreWebV
     for (const auto& request : std::exchange(state->pending, {}))
         run(*state->core.get(), request);
     state->creation_failures = 0;
+    state->started = true;
+    state->recovery->engine_made();
     return S_OK;
 }
 
 HRESULT on_environment_created(const std::shared_ptr<ViewState>& state, ICoreWebView2Environment* environment) {
     state->environment = ComPtr<ICoreWebView2Environment>::share(environment);
     std::weak_ptr<ViewState> weak = state;
+    // Without the notice the page stays on this version until the engine is made anew.
+    subscribe(state->environment, &ICoreWebView2Environment::add_NewBrowserVersionAvailable,
+              &ICoreWebView2Environment::remove_NewBrowserVersionAvailable, state->new_browser_version,
+              [weak](ICoreWebView2Environment*, IUnknown*) {
+                  if (const auto view = weak.lock())
+                      view->newer_runtime = true;
+                  return S_OK;
+              });
     auto created = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
         [weak](HRESULT result, ICoreWebView2Controller* controller) {
             const auto view = weak.lock();
@@ -421,7 +448,31 @@ HRESULT on_environment_created(const std::shared_ptr<ViewState>& state, ICoreWeb
     return environment->CreateCoreWebView2Controller(state->parent, created.get());
 }
 
+// The runtime installed now, loaded: the one found last, or the one an update, a repair or a removal
+// put in its place. Kept loaded for the life of the process: the runtime's objects live in it. Its
+// own dependencies are looked up beside it.
+HRESULT load_runtime(ViewState& state) {
+    const auto runtime = find_runtime(system_runtime_sources());
+    if (!runtime)
+        return runtime.error();
+    if (runtime->client_dll == state.client_dll && runtime->kind == state.runtime_kind)
+        return S_OK;
+    const HMODULE client = LoadLibraryExW(runtime->client_dll.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!client)
+        return HRESULT_FROM_WIN32(GetLastError());
+    const auto create_environment = reinterpret_cast<CreateEnvironment>(
+        reinterpret_cast<void*>(GetProcAddress(client, "CreateWebViewEnvironmentWithOptionsInternal")));
+    if (!create_environment)
+        return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+    state.client_dll = runtime->client_dll;
+    state.runtime_kind = runtime->kind;
+    state.create_environment = create_environment;
+    return S_OK;
+}
+
 HRESULT start_environment(const std::shared_ptr<ViewState>& state) {
+    if (HRESULT result = load_runtime(*state); FAILED(result))
+        return result;
     std::weak_ptr<ViewState> weak = state;
     auto created = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [weak](HRESULT result, ICoreWebView2Environment* environment) {
@@ -445,11 +496,14 @@ void start_creation(const std::shared_ptr<ViewState>& state) {
         creation_failed(state, result);
 }
 
-// The browser process is gone and every view of it: a new environment on the same profile and
-// arguments, and a new view with the same hooks, on `page` or back on the page it showed.
+// The browser process is gone and every view of it, or a newer runtime waits: a new environment on
+// the same profile and arguments, and a new view with the same hooks, on `page` or back on the page
+// it showed.
 void recreate(const std::shared_ptr<ViewState>& state, std::optional<url::Url> page) {
     if (page)
         state->page = std::move(page);
+    state->creation_timer->stop();
+    state->newer_runtime = false;
     let_go(*state);
     if (state->page) {
         if (auto address = to_wide(state->page->serialize()))
@@ -475,12 +529,21 @@ public:
     }
 
     Result<> eval(std::string_view script) override {
+        // The program's reload of a stale page: with a newer runtime waiting, the same load on it.
+        if (script == page_reload_script && state_->newer_runtime && state_->core) {
+            recreate(state_, std::nullopt);
+            return {};
+        }
         return request(ViewState::Pending::Kind::Script, script);
     }
 
     Result<> navigate(const url::Url& address) override {
         if (state_->recovery->navigation_requested(address))
             return {};
+        if (state_->newer_runtime && state_->core) {
+            recreate(state_, address);
+            return {};
+        }
         return request(ViewState::Pending::Kind::Navigation, address.serialize());
     }
 
@@ -511,7 +574,9 @@ private:
             return failure("the text is not valid UTF-8");
         ViewState::Pending pending{kind, std::move(*wide)};
         if (!state_->core) {
-            state_->pending.push_back(std::move(pending));
+            // A view still being made loads its page afresh: a reload on top would load it twice.
+            if (text != page_reload_script)
+                state_->pending.push_back(std::move(pending));
             return {};
         }
         if (HRESULT result = run(*state_->core.get(), pending); FAILED(result))
@@ -556,6 +621,7 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const System& syst
     state->hooks = std::move(hooks);
     state->assets = std::move(settings.assets);
     state->home_origin = std::move(settings.home_origin);
+    state->client_dll = runtime->client_dll;
     state->create_environment = create_environment;
     state->runtime_kind = runtime->kind;
     state->user_data_folder = user_data_folder(sources, std::move(settings.user_data_folder));
@@ -570,6 +636,15 @@ Result<std::unique_ptr<WebView>> WebView::create(HWND parent, const System& syst
                                                                  [weak](std::optional<url::Url> page) {
                                                                      if (const auto view = weak.lock())
                                                                          recreate(view, std::move(page));
+                                                                 },
+                                                                 [weak](std::chrono::milliseconds wait) {
+                                                                     const auto view = weak.lock();
+                                                                     if (!view)
+                                                                         return;
+                                                                     view->creation_timer->start(wait, [weak] {
+                                                                         if (const auto later = weak.lock())
+                                                                             recreate(later, std::nullopt);
+                                                                     });
                                                                  },
                                                              });
     state->creation_timer = std::make_unique<OneShotTimer>();

@@ -12,8 +12,8 @@
 namespace taviq::shell::win32 {
 namespace {
 
-// What the recovery asked of the view, in order: "reload", "recreate" (on the page it showed) or
-// "recreate <address>".
+// What the recovery asked of the view, in order: "reload", "recreate" (on the page it showed),
+// "recreate <address>" or "recreate in <seconds> s".
 struct Recorder {
     std::vector<std::string> asked;
 
@@ -22,6 +22,9 @@ struct Recorder {
             [this] { asked.push_back("reload"); },
             [this](std::optional<url::Url> page) {
                 asked.push_back(page ? "recreate " + page->href() : "recreate");
+            },
+            [this](std::chrono::milliseconds wait) {
+                asked.push_back("recreate in " + std::to_string(wait.count() / 1000) + " s");
             },
         };
     }
@@ -101,6 +104,21 @@ TEST(PageRecoveryTest, ARecoveryHeldBackIsMadeWhenTheUserComesBack) {
                   c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked})
             << c.name;
     }
+}
+
+TEST(PageRecoveryTest, AnEngineThatCannotBeMadeAnewIsTriedLaterAndWhenTheUserComesBack) {
+    test::TestSystem system;
+    Recorder recorder;
+    PageRecovery recovery(system, recorder.actions());
+    recovery.process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+    for (unsigned i = 1; i < crash_budget; ++i) {
+        recovery.recreate_failed();
+        system.advance(std::chrono::seconds(30));
+    }
+    recovery.recreate_failed();
+    recovery.window_shown();
+    EXPECT_EQ(recorder.asked, (std::vector<std::string>{"recreate", "recreate in 15 s", "recreate in 30 s",
+                                                        "recreate in 60 s", "recreate in 120 s", "recreate"}));
 }
 
 }  // namespace

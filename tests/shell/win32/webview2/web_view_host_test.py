@@ -108,10 +108,11 @@ def test_resize_fits_the_view_and_closing_removes_every_handler():
         assert wine.run(WINDOW_TOOL, "close", "web view host") == ""
         assert host.wait(20) == 0
         entries = [entry for entry in stand_in.journal.lines() if entry[0] in ("remove", "close")]
-        events = ("NavigationStarting", "NewWindowRequested", "NotificationReceived", "ProcessFailed",
+        events = ("NavigationStarting", "NewBrowserVersionAvailable", "NewWindowRequested", "NotificationReceived",
+                  "ProcessFailed",
                   "WebResourceRequested")
-        assert sorted(entries[:5]) == [["remove", event, "known"] for event in events], entries
-        assert entries[5:] == [["close"]], entries
+        assert sorted(entries[:6]) == [["remove", event, "known"] for event in events], entries
+        assert entries[6:] == [["close"]], entries
 
 
 if __name__ == "__main__":

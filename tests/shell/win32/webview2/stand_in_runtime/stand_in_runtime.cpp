@@ -1079,6 +1079,8 @@ public:
         const unsigned hang = ++hangs_;
         report_unresponsive(hang, seconds == 0 ? ~0ull : GetTickCount64() + seconds * 1000ull);
     }
+    void close() { closed_ = true; }
+    bool closed() const { return closed_; }
     void fail_process(int kind) {
         record({L"process-failed", std::to_wstring(kind)});
         auto args = ComPtr<ProcessFailedArgs>::adopt(new ProcessFailedArgs(kind));
@@ -1144,6 +1146,7 @@ private:
     bool suspend_asked_ = false;
     bool hung_ = false;
     unsigned hangs_ = 0;
+    bool closed_ = false;
     std::wstring source_ = L"about:blank";
     Handlers<ICoreWebView2NotificationReceivedEventHandler> notification_received_;
     std::map<std::wstring, ComPtr<Notification>> live_notifications_;  // by tag, while the page may close them
@@ -1206,6 +1209,7 @@ public:
     // to end.
     HRESULT STDMETHODCALLTYPE Close() override {
         record({L"close"});
+        view_->close();
         Sleep(number_variable(L"TAVIQ_STAND_IN_SLOW_CLOSE").value_or(0));
         return S_OK;
     }
@@ -1297,9 +1301,13 @@ public:
     }
 
 private:
-    // When the joined browser process ends, every view of this environment goes with it.
+    // When the joined browser process ends, every view of this environment goes with it. Once the
+    // host has closed them all, there is nothing left to end.
     static void watch(ComPtr<Environment> environment) {
         after(100, [environment] {
+            const auto& views = environment->views_;
+            if (!views.empty() && std::ranges::all_of(views, [](const auto& view) { return view->closed(); }))
+                return;
             if (WaitForSingleObject(environment->joined_, 0) == WAIT_TIMEOUT) {
                 watch(environment);
                 return;
@@ -1410,18 +1418,49 @@ void run_command(const std::wstring& line) {
 
 // The test appends one command per line to the file that TAVIQ_STAND_IN_COMMANDS names; the UI
 // thread reads what is new on a timer and runs each complete line.
+void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD);
+
 // A process that moved to another runtime folder has the stand-in loaded twice: only the copy that
-// made the last environment runs the commands; each reads them all.
-bool active_copy() {
+// made the last environment runs the commands, and a copy loaded later than another only those
+// given from then on. The process's environment names the active copy.
+std::wstring active_copy_name() {
+    return std::to_wstring(GetCurrentProcessId()) + L"|" + module_folder();
+}
+
+std::wstring active_copy() {
     wchar_t active[MAX_PATH * 4];
     const DWORD length =
         GetEnvironmentVariableW(L"TAVIQ_STAND_IN_ACTIVE", active, static_cast<DWORD>(std::size(active)));
-    return length > 0 && length < std::size(active) && module_folder() == active;
+    return length > 0 && length < std::size(active) ? std::wstring(active, length) : L"";
+}
+
+LONGLONG& command_offset() {
+    static LONGLONG offset = 0;
+    return offset;
+}
+
+// Makes this copy the one that runs the commands.
+void activate() {
+    static bool polling = false;
+    if (!std::exchange(polling, true)) {
+        const std::wstring before = active_copy();
+        if (before.starts_with(std::to_wstring(GetCurrentProcessId()) + L"|")) {
+            WIN32_FILE_ATTRIBUTE_DATA file{};
+            wchar_t path[MAX_PATH * 4];
+            const DWORD length =
+                GetEnvironmentVariableW(L"TAVIQ_STAND_IN_COMMANDS", path, static_cast<DWORD>(std::size(path)));
+            if (length > 0 && length < std::size(path) &&
+                GetFileAttributesExW(path, GetFileExInfoStandard, &file))
+                command_offset() = static_cast<LONGLONG>(file.nFileSizeHigh) << 32 | file.nFileSizeLow;
+        }
+        SetTimer(nullptr, 0, 50, poll_commands);
+    }
+    SetEnvironmentVariableW(L"TAVIQ_STAND_IN_ACTIVE", active_copy_name().c_str());
 }
 
 void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD) {
     static std::string pending;
-    static LONGLONG offset = 0;
+    LONGLONG& offset = command_offset();
     wchar_t path[MAX_PATH * 4];
     const DWORD length =
         GetEnvironmentVariableW(L"TAVIQ_STAND_IN_COMMANDS", path, static_cast<DWORD>(std::size(path)));
@@ -1446,7 +1485,8 @@ void CALLBACK poll_commands(HWND, UINT, UINT_PTR, DWORD) {
         pending.erase(0, end + 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (auto wide = shell::win32::to_wide(line); wide && !wide->empty() && active_copy())
+        if (auto wide = shell::win32::to_wide(line);
+            wide && !wide->empty() && active_copy() == active_copy_name())
             run_command(*wide);
     }
 }
@@ -1538,9 +1578,7 @@ extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironm
         record({L"options", L"none"});
     }
 
-    static const bool polling = SetTimer(nullptr, 0, 50, poll_commands) != 0;
-    (void)polling;
-    SetEnvironmentVariableW(L"TAVIQ_STAND_IN_ACTIVE", module_folder().c_str());
+    activate();
     later([done = ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::share(done),
            folder = user_data_folder ? std::optional<std::wstring>(user_data_folder) : std::nullopt, identity] {
         static unsigned attempts = 0;

@@ -20,7 +20,8 @@ std::optional<std::chrono::milliseconds> tray_retry_delay(unsigned refusals);
 enum class EngineFailure {
     PageProcessEnded,     // the page's own process crashed or was killed for its memory
     BrowserProcessEnded,  // the whole engine, with every web view of it
-    Other,                // a helper process, or a page that stopped answering and may come back
+    PageUnresponsive,     // the page's process stopped answering; reported again while it lasts
+    Other,                // a helper process
 };
 
 enum class Recovery { Nothing, Reload, Recreate };
@@ -34,5 +35,15 @@ inline constexpr std::chrono::minutes crash_window{10};
 
 // Whether a crash may be recovered from now, given the instants of the earlier recoveries.
 bool may_recover(std::span<const Instant> recoveries, Instant now);
+
+// A page that stopped answering may come back by itself (a long script, a synchronous request, a
+// busy system): it is recovered as a lost page only once the engine has gone on reporting it for
+// `unresponsive_patience`, each report at most `unresponsive_report_gap` after the one before.
+inline constexpr std::chrono::seconds unresponsive_patience{30};
+inline constexpr std::chrono::seconds unresponsive_report_gap{15};
+
+// The wait before a lost engine is made anew once more after `failures` attempts in a row could not
+// make it (a runtime being updated, repaired or removed): 15 s, doubling.
+std::chrono::milliseconds recreate_retry_delay(unsigned failures);
 
 }  // namespace taviq::shell
