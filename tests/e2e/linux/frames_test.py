@@ -65,6 +65,14 @@ class FeaturesSiteTest(ProgramTest):
     def go(self, step):
         let_go(self.site, step)
 
+    def started_with_frame(self, path, frame):
+        """The program started on a home page of `path` whose frame of another site reports `frame` once
+        loaded, with its window."""
+        process, item = self.started(env={"TAVIQ_URL": self.site.home + path})
+        window = self.session.mapped_window(TITLE)
+        self.assertTrue(self.site.wait_for(lambda: self.site.reports(frame)), "the frame did not load")
+        return process, item, window
+
 
 class CrossSiteTest(FeaturesSiteTest):
     """Moves of the page to the home site go out as the engine made them, whoever asked."""
@@ -99,9 +107,7 @@ class FrameMoveTest(FeaturesSiteTest):
     """A frame of another site never moves the room by itself, whichever way its move comes."""
 
     def test_a_frame_of_another_site_cannot_move_the_room_by_itself_even_through_a_redirect(self):
-        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/moving/"})
-        window = self.session.mapped_window(TITLE)
-        self.assertTrue(self.site.wait_for(lambda: self.site.reports("moving-frame")), "the frame did not load")
+        process, item, window = self.started_with_frame("/crossing/#moving.html", "moving-frame")
         elsewhere = "/moving/elsewhere.html?"
         # The redirects answer where the move was asked for; a straight move and the link's come to
         # their page, whose response the program refuses.
@@ -127,9 +133,7 @@ class ClickReportTest(FeaturesSiteTest):
     """What the page's document tells of a click lives only for the moment of the click."""
 
     def test_a_frames_later_link_to_a_cancelled_links_address_is_the_frames_own(self):
-        process, item = self.started(env={"TAVIQ_URL": self.site.home + "/cancelled/"})
-        window = self.session.mapped_window(TITLE)
-        self.assertTrue(self.site.wait_for(lambda: self.site.reports("cancelling-frame")), "the frame did not load")
+        process, item, window = self.started_with_frame("/cancelled/", "cancelling-frame")
         self.click(window, 300, 100)
         self.assertTrue(self.site.wait_for(lambda: self.site.reports("cancelled")), "the click was not made")
         time.sleep(4)

@@ -45,12 +45,43 @@ WebKitWebView* web_view_under(GtkWidget* widget) {
     return nullptr;
 }
 
+// What a window needs around it: an application of its own, an ephemeral session, and a permission
+// store for `home` in the session's own data folder (in_session.py makes a fresh one).
+struct Surroundings {
+    Surroundings(const char* id, WebKitWebContext* web_context, const url::Origin& home)
+        : application(adopt(gtk_application_new(id, G_APPLICATION_NON_UNIQUE))),
+          context(web_context),
+          notifications(G_APPLICATION(application.get())),
+          permissions(web_context, std::string(g_get_user_data_dir()) + "/" + id + ".ini", home) {
+        registered = g_application_register(G_APPLICATION(application.get()), nullptr, nullptr) != FALSE;
+    }
+
+    WindowServices services() {
+        WindowServices services;
+        services.application = application.get();
+        services.network_session = session.get();
+        services.web_context = context;
+        services.notifications = &notifications;
+        services.permissions = &permissions;
+        services.on_close_request = [](WebWindow&) { return true; };
+        services.tray_host_present = [] { return true; };
+        services.own_load_token = "test";
+        services.system = &system;
+        services.data_folder = g_get_user_data_dir();
+        return services;
+    }
+
+    GObjectPtr<GtkApplication> application;
+    GObjectPtr<WebKitNetworkSession> session = adopt(webkit_network_session_new_ephemeral());
+    WebKitWebContext* context;
+    Notifications notifications;
+    ProcessSystem system{0, nullptr};
+    PermissionStore permissions;
+    bool registered = false;
+};
+
 TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
     gtk_init();
-    auto application = adopt(gtk_application_new("com.orenvaltis.taviq.test", G_APPLICATION_NON_UNIQUE));
-    ASSERT_TRUE(g_application_register(G_APPLICATION(application.get()), nullptr, nullptr));
-    auto session = adopt(webkit_network_session_new_ephemeral());
-
     std::vector<std::string> asked;
     // Field by field: a window's options and needs grow with its features; a test sets only these.
     WindowOptions options;
@@ -63,24 +94,10 @@ TEST(WebWindow, HandsTheProgramAnAddressItCannotParseAndObeysItsRefusal) {
         asked.emplace_back(navigation.target);
         return url::parse(navigation.target).has_value();
     };
-    Notifications notifications(G_APPLICATION(application.get()));
-    ProcessSystem system(0, nullptr);
-    // The session's own data folder (in_session.py makes a fresh one).
-    PermissionStore permissions(webkit_web_context_get_default(),
-                                std::string(g_get_user_data_dir()) + "/notification-permissions.ini",
-                                url::origin_of(options.first_address));
-    WindowServices services;
-    services.application = application.get();
-    services.network_session = session.get();
-    services.web_context = webkit_web_context_get_default();
-    services.notifications = &notifications;
-    services.permissions = &permissions;
-    services.on_close_request = [](WebWindow&) { return true; };
-    services.tray_host_present = [] { return true; };
-    services.own_load_token = "test";
-    services.system = &system;
-    services.data_folder = g_get_user_data_dir();
-    WebWindow window(std::move(options), std::move(services));
+    Surroundings around("com.orenvaltis.taviq.test", webkit_web_context_get_default(),
+                        url::origin_of(options.first_address));
+    ASSERT_TRUE(around.registered);
+    WebWindow window(std::move(options), around.services());
     ASSERT_TRUE(run_until([&] { return asked == std::vector<std::string>{"about:blank"}; }));
 
     GList* toplevels = gtk_window_list_toplevels();
@@ -131,9 +148,6 @@ struct LocalSite {
 // through, where a shell that took the home origin from the first address holds both back.
 TEST(WebWindow, KeepsThePageOnTheHomeOriginTheProgramGivesIt) {
     gtk_init();
-    auto application = adopt(gtk_application_new("com.orenvaltis.taviq.test.home", G_APPLICATION_NON_UNIQUE));
-    ASSERT_TRUE(g_application_register(G_APPLICATION(application.get()), nullptr, nullptr));
-    auto session = adopt(webkit_network_session_new_ephemeral());
     // A context of its own, so that the frame gate is in every web process of it.
     auto context = adopt(webkit_web_context_new());
     LocalSite site;
@@ -160,22 +174,9 @@ TEST(WebWindow, KeepsThePageOnTheHomeOriginTheProgramGivesIt) {
         return target && (url::origin_of(*target) == home || target->protocol() == "data:" ||
                           target->protocol() == "about:");
     };
-    Notifications notifications(G_APPLICATION(application.get()));
-    ProcessSystem system(0, nullptr);
-    PermissionStore permissions(context.get(),
-                                std::string(g_get_user_data_dir()) + "/home-origin-permissions.ini", home);
-    WindowServices services;
-    services.application = application.get();
-    services.network_session = session.get();
-    services.web_context = context.get();
-    services.notifications = &notifications;
-    services.permissions = &permissions;
-    services.on_close_request = [](WebWindow&) { return true; };
-    services.tray_host_present = [] { return true; };
-    services.own_load_token = "test";
-    services.system = &system;
-    services.data_folder = g_get_user_data_dir();
-    WebWindow window(std::move(options), std::move(services));
+    Surroundings around("com.orenvaltis.taviq.test.home", context.get(), home);
+    ASSERT_TRUE(around.registered);
+    WebWindow window(std::move(options), around.services());
 
     // The user is asked, in a prompt over the window, once the page is at the home origin.
     const auto prompt_shown = [] {

@@ -72,12 +72,11 @@ PermissionStore::PermissionStore(WebKitWebContext* context, std::string file, co
     if (g_key_file_load_from_file(keys.get(), file_.c_str(), G_KEY_FILE_NONE, nullptr)) {
         for (auto [key, answer] :
              {std::pair{"allowed", PermissionAnswer::Allow}, {"denied", PermissionAnswer::Deny}}) {
-            gchar** origins =
-                g_key_file_get_string_list(keys.get(), notifications_group, key, nullptr, nullptr);
-            for (gchar** one = origins; one != nullptr && *one != nullptr; ++one)
+            const GStrvPtr origins(
+                g_key_file_get_string_list(keys.get(), notifications_group, key, nullptr, nullptr));
+            for (gchar** one = origins.get(); one != nullptr && *one != nullptr; ++one)
                 if (auto origin = origin_of(*one); origin && *origin == home)
                     memory_.remember(*origin, PermissionKind::Notifications, answer);
-            g_strfreev(origins);
         }
     }
     initialize_ = SignalConnection(context, "initialize-notification-permissions",
