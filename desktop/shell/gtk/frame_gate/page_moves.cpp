@@ -57,8 +57,8 @@ bool PageMoves::navigation_action(const NavigationFacts& facts) {
         return decide(facts.address, {});
     LoadStarter starter{facts.gesture, facts.referer, facts.action};
     if (facts.step == frames::Step::Redirect) {
-        // The view's address has moved on to the redirect's, so its Referer tells nothing; a frame's
-        // redirect is that frame's and decides nothing of the page.
+        // A redirect is the server's answer to the page's first request and is decided as that
+        // request's move; a frame's redirect is that frame's and decides nothing of the page.
         starter.initiator = Initiator::Page;
         if (facts.destination != frames::Destination::Frame && page_load_)
             starter = starter_in_table(*page_load_);
