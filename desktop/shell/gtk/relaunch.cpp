@@ -1,7 +1,6 @@
 #include "gtk/relaunch.hpp"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <linux/close_range.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -72,7 +71,7 @@ Result<GatedCopy> start_again(const std::string& program_path, std::span<const s
     }
     if (child == 0) {
         close(gate[1]);
-        pthread_sigmask(SIG_SETMASK, &no_signals, nullptr);
+        sigprocmask(SIG_SETMASK, &no_signals, nullptr);
         char byte;
         while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
         }
