@@ -214,6 +214,32 @@ def install_runtime(wine, version):
     return folder
 
 
+def test_a_newer_runtime_is_taken_only_where_the_page_is_replaced_anyway():
+    with Wine() as wine:
+        stand_in = StandIn(wine, None)
+        journal = stand_in.journal
+        install_runtime(wine, "131.0.2903.146")
+        wine.env.update(TAVIQ_URL=HOME)
+        program = wine.start(TAVIQ)
+        journal.wait("navigate", re.escape(START), timeout=40)
+        new_runtime = install_runtime(wine, "131.0.2903.160")
+        begin = stand_in.command("new-browser-version")
+        journal.wait("new-browser-version", "raised", start=begin)
+        # Brought back before it went stale: nothing is loaded, so nothing moves.
+        close_window(wine)
+        wine.run(WINDOW_TOOL, "tray-click")
+        wine.until(lambda: wine.run(WINDOW_TOOL, "visible", TITLE) == "visible", what="window shown")
+        time.sleep(2)
+        assert kinds(stand_in, begin, "runtime-folder", "navigate", "reload", "script") == [], journal.lines()[begin:]
+        # A page command loads its page, on the newer runtime.
+        wine.choose_from_tray_menu(WINDOW_TOOL, "room")
+        journal.wait("navigation-starting", re.escape(HOME), "proceeded", start=begin)
+        time.sleep(2)
+        assert kinds(stand_in, begin, "runtime-folder", "navigate", "reload", "script") == [
+            ["runtime-folder", windows_path(new_runtime)], ["navigate", HOME, "visible"]], journal.lines()[begin:]
+        assert program.alive()
+
+
 def test_a_week_in_the_tray_compressed():
     with Wine() as wine:
         stand_in = StandIn(wine, None)
@@ -304,6 +330,7 @@ TESTS = [test_a_failed_process_is_recovered_by_its_kind,
          test_a_failed_load_is_left_to_the_runtime_whatever_its_status,
          test_a_site_over_https_loads_without_a_word_about_its_certificate,
          test_a_busy_profile_is_waited_for_afresh_at_every_loss_of_the_browser_process,
+         test_a_newer_runtime_is_taken_only_where_the_page_is_replaced_anyway,
          test_a_week_in_the_tray_compressed]
 
 if __name__ == "__main__":

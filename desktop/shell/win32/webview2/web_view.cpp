@@ -473,6 +473,7 @@ HRESULT load_runtime(ViewState& state) {
 HRESULT start_environment(const std::shared_ptr<ViewState>& state) {
     if (HRESULT result = load_runtime(*state); FAILED(result))
         return result;
+    state->newer_runtime = false;
     std::weak_ptr<ViewState> weak = state;
     auto created = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [weak](HRESULT result, ICoreWebView2Environment* environment) {
@@ -503,7 +504,6 @@ void recreate(const std::shared_ptr<ViewState>& state, std::optional<url::Url> p
     if (page)
         state->page = std::move(page);
     state->creation_timer->stop();
-    state->newer_runtime = false;
     let_go(*state);
     if (state->page) {
         if (auto address = to_wide(state->page->serialize()))
